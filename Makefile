@@ -1,0 +1,29 @@
+# Two entry points for a newcomer: `make run` and `make test`.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+RUN_ARGS ?=
+
+.PHONY: all deps configure build run test bench fuzz clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@bash scripts/run-game $(BUILD_DIR) $(RUN_ARGS)
+
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@bash scripts/run-benchmarks $(BUILD_DIR)
+
+clean:
+	@rm -rf $(BUILD_DIR)

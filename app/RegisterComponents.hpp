@@ -1,0 +1,6 @@
+#pragma once
+// Registers every component type the game's scene files may name.
+
+namespace app {
+void RegisterComponents();
+}

@@ -1,0 +1,33 @@
+#!/usr/bin/env python3
+"""Prints the ratios of benchmark results against the baselines measured in the same run."""
+import json
+import sys
+
+# (label, measured benchmark, baseline benchmark, counter or "real_time", target)
+RATIOS = [
+    ("frame loop per component vs plain loop over the same components' virtual calls",
+     "BM_FrameWith1000Components", "BM_PlainVirtualLoop1000", "ns_per_component", 1.5),
+    ("frame loop per component vs the same calls on minimal objects (information)",
+     "BM_FrameWith1000Components", "BM_PlainObjectsLoop1000", "ns_per_component", None),
+]
+
+
+def main(paths):
+    results = {}
+    for path in paths:
+        with open(path) as f:
+            for b in json.load(f).get("benchmarks", []):
+                results[b["name"]] = b
+    for label, measured, baseline, key, target in RATIOS:
+        if measured not in results or baseline not in results:
+            continue
+        ratio = results[measured][key] / results[baseline][key]
+        if target is None:
+            print(f"{label}: {ratio:.2f}x")
+        else:
+            verdict = "ok" if ratio <= target else "over target"
+            print(f"{label}: {ratio:.2f}x (target < {target}x) {verdict}")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

@@ -1,0 +1,20 @@
+#include "engine/backend/FrameLoop.hpp"
+
+#include "engine/backend/Backend.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/platform/Application.hpp"
+
+namespace engine {
+
+std::int64_t RunFrameLoop(Engine& engine, Backend& backend, std::optional<std::int64_t> maxFrames) {
+  std::int64_t frames = 0;
+  while (!Application::quitRequested() && (!maxFrames || frames < *maxFrames)) {
+    if (!backend.PollEvents()) break;
+    engine.Frame(backend.NextFrameSeconds());
+    backend.Present();
+    ++frames;
+  }
+  return frames;
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#pragma once
+// Behaviour attached to a scene object. The engine calls the virtual steps in this order:
+//   OnCreate    at once when added to an active object (or when the object first becomes active)
+//   OnEnable    after OnCreate, and whenever the component or its object becomes enabled again
+//   OnStart     once, before the component's first per-frame step
+//   OnPhysicsStep, OnCollisionEnter   in each fixed step (0.02 s of scaled time)
+//   OnUpdate, OnLateUpdate, OnGui     once per frame, in execution order then creation order
+//   OnApplicationPause(bool)          when the application is paused or resumed
+//   OnDisable / OnDestroy             when disabled / when its destruction takes effect
+// Only components that are enabled on an active object get per-frame, physics and GUI steps.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Task.hpp"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class World;
+class FieldBinder;
+struct Collision;
+
+class Component : public Object {
+ public:
+  Component();
+  ~Component() override;
+
+  /// The object this component is attached to (valid for the component's whole life).
+  SceneObject& sceneObject() const { return *owner_; }
+  Transform& transform() const;
+  /// The object's name.
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  /// Enabled, and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  /// Sort key of the per-frame steps: lower keys run first; ties run in creation order.
+  int executionOrder() const { return executionOrder_; }
+
+  template <class T>
+  T* GetComponent() const;
+
+  /// Registry name of the component type ("" for types that are not registered).
+  const std::string& typeName() const { return *typeName_; }
+
+  /// Binds the fields a scene file may set, by name. Override in components with scene values.
+  /// It must only name fields: it also runs on unattached instances to check scene files.
+  virtual void BindFields(FieldBinder& binder) {}
+
+  // --- Tasks -----------------------------------------------------------------------------------
+  /// Starts a task owned by this component: it ends when the component is destroyed.
+  TaskId StartTask(Task task);
+  bool StopTask(TaskId id);
+  void StopAllTasks();
+
+  // --- Calls by name ---------------------------------------------------------------------------
+  /// Makes `method` callable by name through Invoke, InvokeRepeating and SendMessage.
+  void RegisterMethod(std::string name, std::function<void()> method);
+  /// Makes `method` a receiver of SendMessage(name, argument).
+  void RegisterMessage(std::string name, std::function<void(const std::string&)> method);
+  /// Calls the named method after `delaySeconds` of scaled time.
+  void Invoke(const std::string& name, float delaySeconds);
+  /// Calls the named method after `delaySeconds`, then every `rateSeconds` of scaled time.
+  void InvokeRepeating(const std::string& name, float delaySeconds, float rateSeconds);
+  void CancelInvoke();
+  void CancelInvoke(const std::string& name);
+  bool IsInvoking(const std::string& name) const;
+  bool IsInvoking() const;
+  /// Delivers a message by name; false when this component has no such method or message.
+  bool ReceiveMessage(const std::string& name, const std::string& argument);
+
+ protected:
+  /// Call in the constructor only.
+  void SetExecutionOrder(int order) { executionOrder_ = order; }
+
+  virtual void OnCreate() {}
+  virtual void OnStart() {}
+  virtual void OnUpdate() {}
+  virtual void OnLateUpdate() {}
+  virtual void OnPhysicsStep() {}
+  virtual void OnCollisionEnter(const Collision& collision) {}
+  virtual void OnGui() {}
+  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class SceneObject;
+  friend class World;
+
+  struct NamedMethod {
+    std::string name;
+    std::function<void()> call;
+    std::function<void(const std::string&)> message;
+  };
+
+  NamedMethod& MethodEntry(std::string name);
+  /// Recomputes whether the per-frame steps run (enabled, created, object active, alive).
+  void RefreshRunnable();
+
+  // The flags the frame's walks read come first, next to the vtable pointer.
+  bool runnable_ = false;
+  bool started_ = false;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool enableSent_ = false;
+  bool destroyPending_ = false;
+  int executionOrder_ = 0;
+  SceneObject* owner_ = nullptr;
+  std::uint64_t creationSequence_ = 0;
+  const std::string* typeName_;  // the registry's copy, never freed
+  std::unique_ptr<std::vector<NamedMethod>> methods_;  // only for components that name methods
+};
+
+}  // namespace engine
+
+#include "engine/core/SceneObject.hpp"
+
+template <class T>
+T* engine::Component::GetComponent() const {
+  return owner_->GetComponent<T>();
+}

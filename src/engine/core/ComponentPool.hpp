@@ -1,0 +1,39 @@
+#pragma once
+// Memory for components: fixed-size blocks carved from large slabs, one free list per size
+// class. Components made one after another sit next to each other in memory, so the frame's
+// walks over them stream through the cache instead of jumping across the heap.
+
+#include <cstddef>
+#include <memory>
+#include <new>
+
+namespace engine {
+
+namespace component_pool {
+/// A block of at least `bytes`, aligned for any component. Main thread only.
+void* Allocate(std::size_t bytes);
+void Free(void* block, std::size_t bytes) noexcept;
+}  // namespace component_pool
+
+/// Allocator for std::allocate_shared over the component pool.
+template <class T>
+struct ComponentAllocator {
+  using value_type = T;
+  ComponentAllocator() = default;
+  template <class U>
+  ComponentAllocator(const ComponentAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    return static_cast<T*>(component_pool::Allocate(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) noexcept { component_pool::Free(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const ComponentAllocator<U>&) const { return true; }
+};
+
+/// A new component of type T in the pool.
+template <class T>
+std::shared_ptr<T> MakeComponent() {
+  return std::allocate_shared<T>(ComponentAllocator<T>{});
+}
+
+}  // namespace engine

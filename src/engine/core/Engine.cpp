@@ -1,0 +1,95 @@
+#include "engine/core/Engine.hpp"
+
+#include <cassert>
+#include <system_error>
+
+#include "engine/assets/Resources.hpp"
+#include "engine/assets/StreamingAssets.hpp"
+#include "engine/core/Scenes.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/platform/Application.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/platform/Prefs.hpp"
+
+namespace engine {
+namespace {
+Engine* current = nullptr;
+
+template <class F>
+void Guarded(F&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+  }
+}
+}  // namespace
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+  assert(current == nullptr && "only one engine at a time");
+  current = this;
+  Time::Reset();
+  Scenes::Reset();
+  if (!config_.dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(config_.dataDir, ec);
+    if (ec) Log::Warning("Cannot create the data folder " + config_.dataDir.string() + ": " + ec.message());
+    Application::SetPersistentDataPath(config_.dataDir.string());
+    Prefs::Open(config_.dataDir / "prefs.sqlite");
+  }
+  Resources::SetRoot(config_.contentRoot / "Resources");
+  StreamingAssets::SetPath(config_.streamingAssets.empty()
+                               ? (config_.contentRoot / "StreamingAssets").string()
+                               : config_.streamingAssets);
+  world_ = std::make_unique<World>();
+  const auto buildJson = config_.contentRoot / "build.json";
+  if (config_.loadBuildList && std::filesystem::exists(buildJson)) {
+    buildListError_ = Scenes::LoadBuildList(buildJson);
+    if (buildListError_) Log::Error(*buildListError_);
+  }
+}
+
+Engine::~Engine() {
+  for (auto& hook : hooks_.shutdown) Guarded(hook);
+  world_.reset();
+  Prefs::Save();  // a clean exit keeps what the game set
+  Prefs::Close();
+  Scenes::Reset();
+  if (current == this) current = nullptr;
+}
+
+Engine& Engine::Current() {
+  assert(current != nullptr && "no running engine");
+  return *current;
+}
+
+Engine* Engine::TryCurrent() { return current; }
+
+void Engine::Frame(double unscaledSeconds) {
+  inFrame_ = true;
+  Log::DispatchPending();  // lines logged by worker threads reach the handlers here
+  for (auto& hook : hooks_.input) Guarded(hook);
+  Time::BeginFrame(unscaledSeconds);
+  world_->RunStartSteps();
+  while (Time::TakeFixedStep()) {
+    Time::SetInFixedStep(true);
+    world_->RunPhysicsSteps();
+    for (auto& hook : hooks_.physics) Guarded([&] { hook(Time::fixedDeltaTime()); });
+    Time::SetInFixedStep(false);
+  }
+  world_->RunUpdateSteps();
+  world_->RunTasksAndInvokes();
+  world_->RunLateUpdateSteps();
+  for (auto& hook : hooks_.guiBegin) Guarded(hook);
+  world_->RunGuiSteps();
+  for (auto& hook : hooks_.guiEnd) Guarded(hook);
+  for (auto& hook : hooks_.render) Guarded(hook);
+  world_->FlushDestroyed();
+  Scenes::ApplyPendingLoad();
+  for (auto& hook : hooks_.endFrame) Guarded(hook);
+  inFrame_ = false;
+}
+
+void Engine::SetApplicationPaused(bool paused) { world_->SendApplicationPause(paused); }
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+#include "engine/core/SceneObject.hpp"
+
+#include <algorithm>
+
+#include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/World.hpp"
+#include "engine/platform/Log.hpp"
+
+namespace engine {
+
+SceneObject* Transform::sceneObject() const { return static_cast<SceneObject*>(owner()); }
+
+SceneObject::SceneObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), transform_(this) {}
+
+SceneObject::~SceneObject() = default;
+
+SceneObject* SceneObject::Create(std::string name) {
+  return World::Current().CreateObject(std::move(name));
+}
+
+SceneObject* SceneObject::Find(std::string_view name) {
+  auto* world = World::TryCurrent();
+  if (world == nullptr) return nullptr;
+  const auto slash = name.find('/');
+  if (slash != std::string_view::npos) {
+    SceneObject* at = nullptr;
+    std::string_view rest = name;
+    for (SceneObject* root : world->RootObjects()) {
+      if (root->name() == name.substr(0, slash) && root->activeInHierarchy()) {
+        at = root;
+        break;
+      }
+    }
+    rest = name.substr(slash + 1);
+    while (at != nullptr && !rest.empty()) {
+      const auto next = rest.find('/');
+      const auto part = rest.substr(0, next);
+      SceneObject* found = nullptr;
+      for (Transform* child : at->transform().children()) {
+        if (child->sceneObject()->name() == part) {
+          found = child->sceneObject();
+          break;
+        }
+      }
+      at = found;
+      rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
+    }
+    return at != nullptr && at->activeInHierarchy() ? at : nullptr;
+  }
+  for (SceneObject* o : world->Objects()) {
+    if (o->name() == name && o->activeInHierarchy()) return o;
+  }
+  return nullptr;
+}
+
+std::vector<SceneObject*> SceneObject::FindWithTag(std::string_view tag) {
+  std::vector<SceneObject*> found;
+  if (auto* world = World::TryCurrent()) {
+    for (SceneObject* o : world->Objects()) {
+      if (o->tag() == tag && o->activeInHierarchy()) found.push_back(o);
+    }
+  }
+  return found;
+}
+
+SceneObject* SceneObject::FindWithTagFirst(std::string_view tag) {
+  auto all = FindWithTag(tag);
+  return all.empty() ? nullptr : all.front();
+}
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  RefreshActiveInHierarchy(true);
+}
+
+void SceneObject::RefreshActiveInHierarchy(bool notify) {
+  const SceneObject* up = parent();
+  const bool now = activeSelf_ && (up == nullptr || up->activeInHierarchy_);
+  if (now != activeInHierarchy_) {
+    activeInHierarchy_ = now;
+    if (notify) world_->ObjectActivationChanged(*this, now);
+  }
+  for (Transform* child : transform_.children()) {
+    child->sceneObject()->RefreshActiveInHierarchy(notify);
+  }
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
+  transform_.SetParent(parent != nullptr ? &parent->transform() : nullptr, worldPositionStays);
+}
+
+SceneObject* SceneObject::parent() const {
+  Transform* p = transform_.parent();
+  return p != nullptr ? p->sceneObject() : nullptr;
+}
+
+std::vector<SceneObject*> SceneObject::children() const {
+  std::vector<SceneObject*> found;
+  for (Transform* child : transform_.children()) found.push_back(child->sceneObject());
+  return found;
+}
+
+void SceneObject::OnTransformParentChanged(Transform* /*oldParent*/) {
+  if (survivesSceneLoads_ && parent() != nullptr) survivesSceneLoads_ = false;
+  RefreshActiveInHierarchy(true);
+}
+
+void SceneObject::SetSurvivesSceneLoads(bool survives) {
+  if (survives && parent() != nullptr) {
+    Log::Warning("Only root objects survive scene loads: " + name_ + " is a child");
+    return;
+  }
+  survivesSceneLoads_ = survives;
+}
+
+Component* SceneObject::AddComponent(std::shared_ptr<Component> component) {
+  if (!component) return nullptr;
+  if (!isAlive()) {
+    Log::Error("AddComponent on a destroyed object: " + name_);
+    return nullptr;
+  }
+  Component* added = component.get();
+  added->owner_ = this;
+  if (added->typeName_->empty()) added->typeName_ = &ComponentRegistry::NameOf(typeid(*added));
+  components_.push_back(std::move(component));
+  world_->Register(*added);
+  return added;
+}
+
+std::vector<Component*> SceneObject::components() const {
+  std::vector<Component*> found;
+  for (const auto& c : components_) {
+    if (c->isAlive()) found.push_back(c.get());
+  }
+  return found;
+}
+
+int SceneObject::SendMessage(const std::string& name, const std::string& argument) {
+  int received = 0;
+  for (Component* c : components()) {
+    if (!c->isAlive()) continue;
+    try {
+      if (c->ReceiveMessage(name, argument)) ++received;
+    } catch (const std::exception& e) {
+      ++received;
+      Log::Exception(e);
+    }
+  }
+  return received;
+}
+
+void DontDestroyOnLoad(SceneObject* object) {
+  if (object == nullptr) return;
+  SceneObject* root = object;
+  while (root->parent() != nullptr) root = root->parent();
+  root->SetSurvivesSceneLoads(true);
+}
+
+void Destroy(SceneObject* object, float delaySeconds) {
+  if (object != nullptr && object->isAlive()) World::Current().RequestDestroy(*object, delaySeconds);
+}
+
+void Destroy(Component* component, float delaySeconds) {
+  if (component != nullptr && component->isAlive()) {
+    World::Current().RequestDestroy(*component, delaySeconds);
+  }
+}
+
+void DestroyImmediate(SceneObject* object) {
+  if (object != nullptr && object->isAlive()) World::Current().DestroyObjectNow(*object);
+}
+
+}  // namespace engine

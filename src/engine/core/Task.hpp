@@ -1,0 +1,83 @@
+#pragma once
+// Tasks: C++20 coroutines resumed by the engine once per frame, after the per-frame steps.
+//
+//   engine::Task Blink(Ref<SceneObject> target) {
+//     while (target) { target->SetActive(!target->activeSelf()); co_await engine::WaitForSeconds(0.5f); }
+//   }
+//   component->StartTask(Blink(someObject));
+//
+// A started task runs at once up to its first co_await. Every wait lasts at least until the next
+// frame. A task started on a component ends (its frame is destroyed) with the component; a
+// global task lives until it returns. Never hold a raw pointer to a scene object across co_await.
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace engine {
+
+class Task {
+ public:
+  struct promise_type {
+    /// When the task may resume; empty while running or when not waiting.
+    std::function<bool()> ready;
+
+    Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Task() = default;
+  Task(Task&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  Task& operator=(Task&& other) noexcept;
+  Task(const Task&) = delete;
+  Task& operator=(const Task&) = delete;
+  ~Task();
+
+  bool valid() const { return static_cast<bool>(handle_); }
+  /// Engine use: hands the coroutine over to the runner.
+  Handle Release() { return std::exchange(handle_, {}); }
+
+  /// `co_await OtherTask()` runs the inner task (as part of the same owner) and resumes when it
+  /// has finished.
+  struct Awaiter {
+    Handle inner;
+    bool await_ready() const noexcept { return !inner || inner.done(); }
+    bool await_suspend(Handle outer);
+    void await_resume() const noexcept {}
+  };
+  Awaiter operator co_await() &&;
+
+ private:
+  explicit Task(Handle handle) : handle_(handle) {}
+  Handle handle_;
+};
+
+/// Base of the awaitables below: suspends until `ready()` holds on a later frame.
+struct WaitCondition {
+  std::function<bool()> condition;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Task::Handle handle);
+  void await_resume() const noexcept {}
+};
+
+/// Waits `seconds` of scaled time (never ends while the time scale is 0).
+WaitCondition WaitForSeconds(float seconds);
+/// Waits `seconds` of real time, whatever the time scale.
+WaitCondition WaitForRealSeconds(double seconds);
+/// Waits for the next frame.
+WaitCondition NextFrame();
+/// Waits until `condition` is true, checked once per frame.
+WaitCondition WaitUntil(std::function<bool()> condition);
+/// Waits while `condition` is true, checked once per frame.
+WaitCondition WaitWhile(std::function<bool()> condition);
+
+/// Identifies a running task, for `StopTask`.
+using TaskId = std::uint64_t;
+
+}  // namespace engine

@@ -1,0 +1,386 @@
+#include "engine/platform/Prefs.hpp"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <system_error>
+#include <variant>
+#include <vector>
+
+#include "engine/platform/Log.hpp"
+
+namespace engine {
+namespace {
+
+// Stored in the "type" column; part of the file format.
+enum class ValueType : int { Int = 0, Float = 1, String = 2 };
+
+using Value = std::variant<int, float, std::string>;
+
+struct DatabaseCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+struct PrefsState {
+  Database db;
+  std::filesystem::path file;
+  // What readers see: the file's contents with the unsaved changes applied.
+  std::map<std::string, Value, std::less<>> values;
+  // Unsaved changes by key; nullopt = deleted.
+  std::map<std::string, std::optional<Value>, std::less<>> pending;
+  bool pendingDeleteAll = false;
+};
+
+PrefsState& State() {
+  static PrefsState state;
+  return state;
+}
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT "
+    "ROWID";
+
+// Why a file could not be used; `busy` means another process holds it, which is no damage.
+struct OpenFailure {
+  std::string reason;
+  bool busy = false;
+};
+
+bool IsBusy(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+OpenFailure FailureFrom(sqlite3* db, int rc, std::string_view doing) {
+  std::string reason(doing);
+  reason += ": ";
+  reason += db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  return {reason, IsBusy(rc)};
+}
+
+Statement Prepare(sqlite3* db, const char* sql, int* rc) {
+  sqlite3_stmt* raw = nullptr;
+  *rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  return Statement(raw);
+}
+
+std::optional<OpenFailure> Exec(sqlite3* db, const char* sql, std::string_view doing) {
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return FailureFrom(db, rc, doing);
+  return std::nullopt;
+}
+
+std::optional<OpenFailure> CheckIntegrity(sqlite3* db) {
+  int rc = 0;
+  Statement check = Prepare(db, "PRAGMA quick_check", &rc);
+  if (rc != SQLITE_OK) return FailureFrom(db, rc, "reading the file");
+  rc = sqlite3_step(check.get());
+  if (rc != SQLITE_ROW) return FailureFrom(db, rc, "checking the file");
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+  const std::string verdict = text ? text : "";
+  if (verdict != "ok") return OpenFailure{"damaged database: " + verdict};
+  return std::nullopt;
+}
+
+// A new file gets the table; an existing one must hold exactly our table (SQLite's own aside).
+std::optional<OpenFailure> CheckSchema(sqlite3* db) {
+  int rc = 0;
+  Statement tables = Prepare(db,
+                             "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
+                             "LIKE 'sqlite\\_%' ESCAPE '\\'",
+                             &rc);
+  if (rc != SQLITE_OK) return FailureFrom(db, rc, "reading the schema");
+  std::set<std::string> names;
+  while ((rc = sqlite3_step(tables.get())) == SQLITE_ROW) {
+    names.emplace(reinterpret_cast<const char*>(sqlite3_column_text(tables.get(), 0)));
+  }
+  if (rc != SQLITE_DONE) return FailureFrom(db, rc, "reading the schema");
+  if (names.empty()) return Exec(db, kCreateTable, "creating the table");
+  if (names.count("prefs") == 0) return OpenFailure{"wrong schema: no table \"prefs\""};
+
+  Statement columns = Prepare(db, "PRAGMA table_info(prefs)", &rc);
+  if (rc != SQLITE_OK) return FailureFrom(db, rc, "reading the schema");
+  std::vector<std::string> found;
+  while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+    found.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 1)));
+  }
+  if (rc != SQLITE_DONE) return FailureFrom(db, rc, "reading the schema");
+  if (found != std::vector<std::string>{"key", "type", "value"}) {
+    return OpenFailure{"wrong schema: table \"prefs\" does not have the columns key, type, value"};
+  }
+  return std::nullopt;
+}
+
+std::optional<Value> ReadValue(sqlite3_stmt* row) {
+  const int type = sqlite3_column_int(row, 1);
+  const int storage = sqlite3_column_type(row, 2);
+  switch (static_cast<ValueType>(type)) {
+    case ValueType::Int: {
+      if (storage != SQLITE_INTEGER) return std::nullopt;
+      const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+      if (value < INT_MIN || value > INT_MAX) return std::nullopt;
+      return Value(static_cast<int>(value));
+    }
+    case ValueType::Float:
+      if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return std::nullopt;
+      return Value(static_cast<float>(sqlite3_column_double(row, 2)));
+    case ValueType::String: {
+      if (storage != SQLITE_TEXT) return std::nullopt;
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+      return Value(
+          std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<OpenFailure> LoadValues(sqlite3* db,
+                                      std::map<std::string, Value, std::less<>>& values,
+                                      const std::filesystem::path& file) {
+  int rc = 0;
+  Statement rows = Prepare(db, "SELECT key, type, value FROM prefs", &rc);
+  if (rc != SQLITE_OK) return FailureFrom(db, rc, "reading the values");
+  int skipped = 0;
+  while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
+    auto value = ReadValue(rows.get());
+    if (!key || !value) {
+      ++skipped;
+      continue;
+    }
+    values.emplace(std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(rows.get(), 0))),
+                   std::move(*value));
+  }
+  if (rc != SQLITE_DONE) return FailureFrom(db, rc, "reading the values");
+  if (skipped > 0) {
+    // Kept in the file: a later version may understand them, and a Set of the key replaces them.
+    Log::Warning("Prefs: " + file.string() + ": ignored " + std::to_string(skipped) +
+                 " value(s) with an unknown type or a value that does not fit it");
+  }
+  return std::nullopt;
+}
+
+struct Opened {
+  Database db;
+  std::map<std::string, Value, std::less<>> values;
+};
+
+std::variant<Opened, OpenFailure> TryOpen(const std::filesystem::path& file) {
+  sqlite3* raw = nullptr;
+  const int rc =
+      sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Database db(raw);
+  if (rc != SQLITE_OK) return FailureFrom(raw, rc, "opening");
+  sqlite3_extended_result_codes(db.get(), 1);
+  sqlite3_busy_timeout(db.get(), 2000);
+  if (auto failure = CheckIntegrity(db.get())) return *failure;
+  if (auto failure = CheckSchema(db.get())) return *failure;
+  Opened opened;
+  if (auto failure = LoadValues(db.get(), opened.values, file)) return *failure;
+  if (sqlite3_db_readonly(db.get(), "main") == 1) {
+    Log::Warning("Prefs: " + file.string() + " is read-only; changes will not be saved");
+  }
+  opened.db = std::move(db);
+  return opened;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
+  std::filesystem::path result = file;
+  result += std::string(suffix);
+  return result;
+}
+
+// Keeps the damaged file for inspection; its journal belongs to it and must not be replayed
+// into the fresh store.
+std::string MoveAside(const std::filesystem::path& file) {
+  std::error_code ec;
+  for (const char* suffix : {"-journal", "-wal", "-shm"})
+    std::filesystem::remove(WithSuffix(file, suffix), ec);
+  const auto aside = WithSuffix(file, ".corrupt");
+  std::filesystem::rename(file, aside, ec);
+  if (!ec) return "it was moved aside to " + aside.string();
+  std::error_code removeError;
+  if (std::filesystem::remove(file, removeError))
+    return "it was deleted, as moving it aside failed (" + ec.message() + ")";
+  return "it could neither be moved aside (" + ec.message() + ") nor deleted (" +
+         removeError.message() + ")";
+}
+
+const Value* Find(std::string_view key) {
+  const auto& values = State().values;
+  const auto it = values.find(key);
+  return it == values.end() ? nullptr : &it->second;
+}
+
+void Set(std::string_view key, Value value) {
+  auto& s = State();
+  s.pending.insert_or_assign(std::string(key), value);
+  s.values.insert_or_assign(std::string(key), std::move(value));
+}
+
+bool Bind(sqlite3_stmt* statement, std::string_view key, const Value& value) {
+  int rc =
+      sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, static_cast<int>(value.index()));
+  if (rc != SQLITE_OK) return false;
+  if (const int* i = std::get_if<int>(&value))
+    return sqlite3_bind_int(statement, 3, *i) == SQLITE_OK;
+  if (const float* f = std::get_if<float>(&value))
+    return sqlite3_bind_double(statement, 3, *f) == SQLITE_OK;
+  const auto& text = std::get<std::string>(value);
+  return sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()),
+                           SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+bool WritePending(sqlite3* db) {
+  auto& s = State();
+  int rc = 0;
+  if (s.pendingDeleteAll &&
+      sqlite3_exec(db, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return false;
+  Statement upsert =
+      Prepare(db,
+              "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+              "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+              &rc);
+  if (rc != SQLITE_OK) return false;
+  Statement remove = Prepare(db, "DELETE FROM prefs WHERE key = ?1", &rc);
+  if (rc != SQLITE_OK) return false;
+  for (const auto& [key, change] : s.pending) {
+    sqlite3_stmt* statement = change ? upsert.get() : remove.get();
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    const bool bound =
+        change ? Bind(statement, key, *change)
+               : sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()),
+                                   SQLITE_TRANSIENT) == SQLITE_OK;
+    if (!bound || sqlite3_step(statement) != SQLITE_DONE) return false;
+  }
+  return true;
+}
+
+static_assert(std::variant_size_v<Value> == 3 &&
+                  std::is_same_v<std::variant_alternative_t<0, Value>, int> &&
+                  std::is_same_v<std::variant_alternative_t<1, Value>, float>,
+              "the variant index is the stored type code");
+
+}  // namespace
+
+bool Prefs::Open(const std::filesystem::path& file) {
+  Close();
+  auto& s = State();
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) {
+    Log::Warning("Prefs: cannot create the folder of " + file.string() + " (" + ec.message() +
+                 "); preferences are kept in memory only");
+    return false;
+  }
+
+  auto attempt = TryOpen(file);
+  if (auto* failure = std::get_if<OpenFailure>(&attempt)) {
+    if (failure->busy) {
+      Log::Warning("Prefs: " + file.string() + " is in use by another process (" + failure->reason +
+                   "); preferences are kept in memory only");
+      return false;
+    }
+    std::string message =
+        "Prefs: " + file.string() + " is not a usable preferences file (" + failure->reason + "); ";
+    message += MoveAside(file);
+    attempt = TryOpen(file);
+    if (auto* again = std::get_if<OpenFailure>(&attempt)) {
+      Log::Warning(message + "; a new file cannot be made there either (" + again->reason +
+                   "), so preferences are kept in memory only");
+      return false;
+    }
+    Log::Warning(message + "; preferences start empty");
+  }
+  auto& opened = std::get<Opened>(attempt);
+  s.db = std::move(opened.db);
+  s.values = std::move(opened.values);
+  s.file = file;
+  return true;
+}
+
+void Prefs::Close() { State() = PrefsState{}; }
+
+bool Prefs::isOpen() { return State().db != nullptr; }
+const std::filesystem::path& Prefs::file() { return State().file; }
+
+void Prefs::SetInt(std::string_view key, int value) { Set(key, value); }
+void Prefs::SetFloat(std::string_view key, float value) { Set(key, value); }
+void Prefs::SetString(std::string_view key, std::string_view value) {
+  Set(key, std::string(value));
+}
+
+int Prefs::GetInt(std::string_view key, int defaultValue) {
+  const Value* value = Find(key);
+  const int* i = value ? std::get_if<int>(value) : nullptr;
+  return i ? *i : defaultValue;
+}
+
+float Prefs::GetFloat(std::string_view key, float defaultValue) {
+  const Value* value = Find(key);
+  const float* f = value ? std::get_if<float>(value) : nullptr;
+  return f ? *f : defaultValue;
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+  const Value* value = Find(key);
+  const std::string* text = value ? std::get_if<std::string>(value) : nullptr;
+  return text ? *text : std::string(defaultValue);
+}
+
+bool Prefs::HasKey(std::string_view key) { return Find(key) != nullptr; }
+
+void Prefs::DeleteKey(std::string_view key) {
+  auto& s = State();
+  if (const auto it = s.values.find(key); it != s.values.end()) s.values.erase(it);
+  s.pending.insert_or_assign(std::string(key), std::nullopt);
+}
+
+void Prefs::DeleteAll() {
+  auto& s = State();
+  s.values.clear();
+  s.pending.clear();
+  s.pendingDeleteAll = true;
+}
+
+bool Prefs::Save() {
+  auto& s = State();
+  if (!s.db) {
+    s.pending.clear();
+    s.pendingDeleteAll = false;
+    return true;
+  }
+  if (s.pending.empty() && !s.pendingDeleteAll) return true;
+  sqlite3* db = s.db.get();
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Log::Error("Prefs: cannot save to " + s.file.string() + ": " + sqlite3_errmsg(db));
+    return false;
+  }
+  if (!WritePending(db) || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const std::string message = sqlite3_errmsg(db);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    Log::Error("Prefs: cannot save to " + s.file.string() + ": " + message +
+               "; nothing was written");
+    return false;
+  }
+  s.pending.clear();
+  s.pendingDeleteAll = false;
+  return true;
+}
+
+void Prefs::Reset() { Close(); }
+
+}  // namespace engine

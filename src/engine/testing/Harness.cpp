@@ -1,0 +1,111 @@
+#include "engine/testing/Harness.hpp"
+
+#include <atomic>
+#include <stdexcept>
+#include <system_error>
+#include <unistd.h>
+
+#include "engine/core/Time.hpp"
+#include "engine/platform/Application.hpp"
+#include "engine/platform/Device.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/platform/Quality.hpp"
+#include "engine/platform/Screen.hpp"
+
+namespace engine::testing {
+namespace {
+
+std::filesystem::path MakeTempRoot() {
+  static std::atomic<int> counter{0};
+  auto root = std::filesystem::temp_directory_path() /
+              ("artillery-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root);
+  return root;
+}
+
+// Platform statics are per process; a harness starts from defaults.
+HarnessOptions ResetPlatform(HarnessOptions options) {
+  Application::Reset();
+  Device::Reset();
+  Quality::Reset();
+  Screen::Reset();
+  Log::Reset();
+  Log::SetEchoToStderr(!options.quietLog);
+  return options;
+}
+
+}  // namespace
+
+Harness::Harness(HarnessOptions options)
+    : options_(ResetPlatform(std::move(options))),
+      tempRoot_(MakeTempRoot()),
+      backend_(options_.width, options_.height, options_.frameSeconds) {
+  contentRoot_ = options_.contentRoot.empty() ? tempRoot_ / "content" : options_.contentRoot;
+  dataDir_ = options_.dataDir.empty() ? tempRoot_ / "data" : options_.dataDir;
+  std::filesystem::create_directories(contentRoot_);
+  EngineConfig config;
+  config.contentRoot = contentRoot_;
+  config.dataDir = dataDir_;
+  config.streamingAssets = options_.streamingAssets;
+  config.loadBuildList = options_.loadBuildList;
+  engine_ = std::make_unique<Engine>(config);
+}
+
+Harness::~Harness() {
+  engine_.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(tempRoot_, ec);
+}
+
+void Harness::Step(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    backend_.PollEvents();
+    engine_->Frame(backend_.NextFrameSeconds());
+  }
+}
+
+void Harness::StepSeconds(double seconds) {
+  const double end = Time::realtimeSinceStartup() + seconds - 1e-9;
+  while (Time::realtimeSinceStartup() < end) Step();
+}
+
+bool Harness::StepUntil(const std::function<bool()>& condition, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (condition()) return true;
+    Step();
+  }
+  return condition();
+}
+
+void Harness::SetScenes(std::vector<SceneEntry> scenes) { Scenes::SetBuildList(std::move(scenes)); }
+
+void Harness::LoadScene(int buildIndex) {
+  if (auto error = Scenes::LoadSceneNow(buildIndex)) throw std::runtime_error(*error);
+}
+
+std::vector<std::string> Harness::LogLines() const {
+  std::vector<std::string> lines;
+  for (const auto& entry : Log::Captured()) lines.push_back(entry.message);
+  return lines;
+}
+
+std::string Harness::LogText() const {
+  std::string text;
+  for (const auto& line : LogLines()) {
+    if (!text.empty()) text += '\n';
+    text += line;
+  }
+  return text;
+}
+
+bool Harness::LogContains(std::string_view text) const {
+  for (const auto& line : LogLines()) {
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void Harness::ClearLog() { Log::ClearCaptured(); }
+
+}  // namespace engine::testing

@@ -1,0 +1,225 @@
+// The frame order and object lifetime that every system above the engine relies on.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Scenes.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/testing/Harness.hpp"
+
+using engine::Component;
+using engine::Ref;
+using engine::SceneObject;
+
+namespace {
+
+std::vector<std::string> journal;
+
+// Writes each step it gets into the journal as "<label>.<step>".
+class Recorder : public Component {
+ public:
+  std::string label = "r";
+  void OnCreate() override { journal.push_back(label + ".create"); }
+  void OnEnable() override { journal.push_back(label + ".enable"); }
+  void OnStart() override { journal.push_back(label + ".start"); }
+  void OnUpdate() override { journal.push_back(label + ".update"); }
+  void OnLateUpdate() override { journal.push_back(label + ".late"); }
+  void OnPhysicsStep() override { journal.push_back(label + ".physics"); }
+  void OnGui() override { journal.push_back(label + ".gui"); }
+  void OnDisable() override { journal.push_back(label + ".disable"); }
+  void OnDestroy() override { journal.push_back(label + ".destroy"); }
+};
+
+Recorder* AddRecorder(SceneObject* o, std::string label);
+
+// Adds a Recorder "late" to its object during its first per-frame step.
+class Spawner : public Component {
+ public:
+  void OnUpdate() override {
+    if (spawned) return;
+    spawned = true;
+    AddRecorder(&sceneObject(), "late");
+  }
+  bool spawned = false;
+};
+
+class Counter : public Component {
+ public:
+  int updates = 0;
+  void OnUpdate() override { ++updates; }
+};
+
+Recorder* AddRecorder(SceneObject* o, std::string label) {
+  // A batch lets the label be set before OnCreate, as a scene file's values are.
+  auto& world = engine::World::Current();
+  world.BeginBatch();
+  auto* r = o->AddComponent<Recorder>();
+  r->label = std::move(label);
+  world.EndBatch();
+  return r;
+}
+
+class FrameOrderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { journal.clear(); }
+  engine::testing::Harness harness;
+};
+
+TEST_F(FrameOrderTest, StepsRunInFrameOrder) {
+  engine::Time::SetFixedDeltaTime(1.0f / 60.0f);  // exactly one physics step per frame
+  AddRecorder(SceneObject::Create("a"), "a");
+  harness.Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.create", "a.enable", "a.start", "a.physics",
+                                               "a.update", "a.late", "a.gui"}));
+}
+
+TEST_F(FrameOrderTest, ComponentAddedDuringFrameStartsBeforeItsFirstUpdate) {
+  auto* o = SceneObject::Create("spawner");
+  o->AddComponent<Spawner>();
+  harness.Step();
+  // Created at once, but it first runs per-frame steps next frame, after its start step.
+  ASSERT_NE(std::find(journal.begin(), journal.end(), "late.create"), journal.end());
+  EXPECT_EQ(std::find(journal.begin(), journal.end(), "late.update"), journal.end());
+  journal.clear();
+  harness.Step();
+  auto at = [&](const std::string& s) { return std::find(journal.begin(), journal.end(), s); };
+  ASSERT_NE(at("late.start"), journal.end());
+  EXPECT_LT(at("late.start"), at("late.update"));
+}
+
+TEST_F(FrameOrderTest, ExecutionOrderThenCreationOrder) {
+  class Early : public Recorder {
+   public:
+    Early() { SetExecutionOrder(-100); }
+  };
+  AddRecorder(SceneObject::Create("first"), "first");
+  AddRecorder(SceneObject::Create("second"), "second");
+  auto& world = engine::World::Current();
+  world.BeginBatch();
+  SceneObject::Create("early")->AddComponent<Early>()->label = "early";
+  world.EndBatch();
+  harness.Step();
+  journal.clear();
+  harness.Step();
+  std::vector<std::string> updates;
+  for (const auto& line : journal) {
+    if (line.ends_with(".update")) updates.push_back(line);
+  }
+  EXPECT_EQ(updates, (std::vector<std::string>{"early.update", "first.update", "second.update"}));
+}
+
+TEST_F(FrameOrderTest, DestroyTakesEffectAtEndOfFrame) {
+  auto* victim = SceneObject::Create("victim");
+  auto* child = SceneObject::Create("child");
+  child->SetParent(victim);
+  AddRecorder(victim, "v");
+  AddRecorder(child, "c");
+  class Killer : public Component {
+   public:
+    Ref<SceneObject> target;
+    bool sawAliveAfterDestroy = false;
+    void OnUpdate() override {
+      if (!target) return;
+      engine::Destroy(target.get());
+      sawAliveAfterDestroy = static_cast<bool>(target);
+    }
+  };
+  harness.Step();
+  auto* killer = SceneObject::Create("killer")->AddComponent<Killer>();
+  killer->target = victim;
+  Ref<SceneObject> victimRef(victim), childRef(child);
+  journal.clear();
+  harness.Step();  // killer starts this frame and destroys in its first update
+  EXPECT_TRUE(killer->sawAliveAfterDestroy);
+  EXPECT_FALSE(victimRef);
+  EXPECT_FALSE(childRef);
+  // The victim still got its steps in the frame of the request, then disable and destroy.
+  auto at = [&](const std::string& s) { return std::find(journal.begin(), journal.end(), s); };
+  EXPECT_NE(at("v.gui"), journal.end());
+  EXPECT_LT(at("v.gui"), at("v.destroy"));
+  EXPECT_LT(at("v.disable"), at("v.destroy"));
+  EXPECT_NE(at("c.destroy"), journal.end());
+}
+
+TEST_F(FrameOrderTest, DelayedDestroyWaitsScaledTime) {
+  Ref<SceneObject> o(SceneObject::Create("o"));
+  engine::Destroy(o.get(), 0.5f);
+  harness.StepSeconds(0.4);
+  EXPECT_TRUE(o);
+  harness.StepSeconds(0.2);
+  EXPECT_FALSE(o);
+}
+
+TEST_F(FrameOrderTest, InactiveObjectGetsNoStepsAndCreatesOnActivation) {
+  auto* o = SceneObject::Create("sleeper");
+  o->SetActive(false);
+  auto* counter = o->AddComponent<Counter>();
+  AddRecorder(o, "s");
+  harness.Step(3);
+  EXPECT_EQ(counter->updates, 0);
+  EXPECT_TRUE(journal.empty());
+  o->SetActive(true);
+  EXPECT_EQ(journal, (std::vector<std::string>{"s.create", "s.enable"}));
+  harness.Step();
+  EXPECT_EQ(counter->updates, 1);
+  o->SetActive(false);
+  EXPECT_EQ(journal.back(), "s.disable");
+}
+
+TEST_F(FrameOrderTest, ParentDeactivationReachesChildren) {
+  auto* parent = SceneObject::Create("parent");
+  auto* child = SceneObject::Create("child");
+  child->SetParent(parent);
+  auto* counter = child->AddComponent<Counter>();
+  harness.Step();
+  parent->SetActive(false);
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_FALSE(child->activeInHierarchy());
+  harness.Step();
+  EXPECT_EQ(counter->updates, 1);
+  EXPECT_EQ(SceneObject::Find("child"), nullptr);
+}
+
+TEST_F(FrameOrderTest, DisabledComponentSkipsSteps) {
+  auto* counter = SceneObject::Create("o")->AddComponent<Counter>();
+  harness.Step();
+  counter->SetEnabled(false);
+  harness.Step(2);
+  counter->SetEnabled(true);
+  harness.Step();
+  EXPECT_EQ(counter->updates, 2);
+}
+
+TEST_F(FrameOrderTest, ThrowingStepIsLoggedAndOthersRun) {
+  class Thrower : public Component {
+    void OnUpdate() override { throw std::runtime_error("boom"); }
+  };
+  SceneObject::Create("t")->AddComponent<Thrower>();
+  auto* counter = SceneObject::Create("c")->AddComponent<Counter>();
+  harness.Step(2);
+  EXPECT_EQ(counter->updates, 2);
+  EXPECT_TRUE(harness.LogContains("boom"));
+}
+
+TEST_F(FrameOrderTest, FixedStepsFollowScaledTime) {
+  class Physics : public Component {
+   public:
+    int steps = 0;
+    void OnPhysicsStep() override {
+      ++steps;
+      EXPECT_FLOAT_EQ(engine::Time::deltaTime(), 0.02f);
+    }
+  };
+  auto* p = SceneObject::Create("p")->AddComponent<Physics>();
+  harness.StepSeconds(1.0);
+  EXPECT_NEAR(p->steps, 50, 1);
+  engine::Time::SetTimeScale(0);
+  const int before = p->steps;
+  harness.StepSeconds(0.5);
+  EXPECT_EQ(p->steps, before);
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// Tasks (coroutines) and calls by name, resumed by the frame loop.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Task.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/testing/Harness.hpp"
+
+using engine::Component;
+using engine::Ref;
+using engine::SceneObject;
+using engine::Task;
+
+namespace {
+
+class Host : public Component {};
+
+Task WaitScaled(float seconds, int& done) {
+  co_await engine::WaitForSeconds(seconds);
+  ++done;
+}
+
+Task WaitReal(double seconds, int& done) {
+  co_await engine::WaitForRealSeconds(seconds);
+  ++done;
+}
+
+Task CountFrames(int& frames) {
+  for (;;) {
+    ++frames;
+    co_await engine::NextFrame();
+  }
+}
+
+class TaskTest : public ::testing::Test {
+ protected:
+  engine::testing::Harness harness;
+  Host* host = SceneObject::Create("host")->AddComponent<Host>();
+};
+
+TEST_F(TaskTest, ScaledWaitDoesNotResumeWhileTimeScaleIsZero) {
+  int done = 0;
+  host->StartTask(WaitScaled(0.2f, done));
+  engine::Time::SetTimeScale(0);
+  harness.StepSeconds(2.0);
+  EXPECT_EQ(done, 0);
+  engine::Time::SetTimeScale(1);
+  harness.StepSeconds(0.1);
+  EXPECT_EQ(done, 0);
+  harness.StepSeconds(0.15);
+  EXPECT_EQ(done, 1);
+}
+
+TEST_F(TaskTest, RealWaitIgnoresTimeScale) {
+  int done = 0;
+  host->StartTask(WaitReal(0.2, done));
+  engine::Time::SetTimeScale(0);
+  harness.StepSeconds(0.25);
+  EXPECT_EQ(done, 1);
+}
+
+TEST_F(TaskTest, RunsAtOnceUntilFirstWaitThenOncePerFrame) {
+  int frames = 0;
+  host->StartTask(CountFrames(frames));
+  EXPECT_EQ(frames, 1);
+  harness.Step(3);
+  EXPECT_EQ(frames, 4);
+}
+
+TEST_F(TaskTest, ZeroWaitStillWaitsForTheNextFrame) {
+  int done = 0;
+  host->StartTask(WaitScaled(0, done));
+  EXPECT_EQ(done, 0);
+  harness.Step();
+  EXPECT_EQ(done, 1);
+}
+
+TEST_F(TaskTest, OwnedTaskEndsWithItsComponentAndFreesItsFrame) {
+  struct Guard {
+    bool* freed;
+    ~Guard() { *freed = true; }
+  };
+  bool freed = false;
+  int after = 0;
+  auto task = [](bool* freed, int* after) -> Task {
+    Guard guard{freed};
+    co_await engine::WaitForSeconds(1);
+    ++*after;
+  };
+  host->StartTask(task(&freed, &after));
+  harness.Step();
+  engine::Destroy(&host->sceneObject());
+  harness.Step();
+  EXPECT_TRUE(freed);
+  harness.StepSeconds(1.5);
+  EXPECT_EQ(after, 0);
+}
+
+TEST_F(TaskTest, NestedTaskResumesItsCaller) {
+  std::vector<int> order;
+  auto inner = [](std::vector<int>& order) -> Task {
+    order.push_back(1);
+    co_await engine::NextFrame();
+    order.push_back(2);
+  };
+  auto outer = [inner](std::vector<int>& order) -> Task {
+    order.push_back(0);
+    co_await inner(order);
+    order.push_back(3);
+  };
+  host->StartTask(outer(order));
+  EXPECT_EQ(order, (std::vector<int>{0, 1}));
+  harness.Step(2);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(TaskTest, StopEndsATaskEvenFromInsideItself) {
+  int frames = 0;
+  const auto id = host->StartTask(CountFrames(frames));
+  harness.Step();
+  EXPECT_TRUE(host->StopTask(id));
+  EXPECT_FALSE(host->StopTask(id));
+  harness.Step(3);
+  EXPECT_EQ(frames, 2);
+
+  auto selfStop = [](Host* host, engine::TaskId* id, int* runs) -> Task {
+    for (;;) {
+      ++*runs;
+      if (*runs == 2) host->StopTask(*id);
+      co_await engine::NextFrame();
+    }
+  };
+  engine::TaskId selfId = 0;
+  int runs = 0;
+  selfId = host->StartTask(selfStop(host, &selfId, &runs));
+  harness.Step(4);
+  EXPECT_EQ(runs, 2);
+}
+
+TEST_F(TaskTest, WaitUntilChecksOncePerFrame) {
+  bool flag = false;
+  int done = 0;
+  auto task = [](bool* flag, int* done) -> Task {
+    co_await engine::WaitUntil([flag] { return *flag; });
+    ++*done;
+  };
+  host->StartTask(task(&flag, &done));
+  harness.Step(3);
+  EXPECT_EQ(done, 0);
+  flag = true;
+  harness.Step();
+  EXPECT_EQ(done, 1);
+}
+
+TEST_F(TaskTest, ThrowingTaskIsLoggedAndEnds) {
+  auto task = []() -> Task {
+    co_await engine::NextFrame();
+    throw std::runtime_error("task failed");
+  };
+  host->StartTask(task());
+  harness.Step(2);
+  EXPECT_TRUE(harness.LogContains("task failed"));
+  EXPECT_EQ(engine::World::Current().tasks().count(), 0u);
+}
+
+class Caller : public Component {
+ public:
+  int calls = 0;
+  Caller() {
+    RegisterMethod("Tick", [this] { ++calls; });
+  }
+};
+
+TEST_F(TaskTest, InvokesFollowScaledTimeAndCancelByName) {
+  auto* caller = host->sceneObject().AddComponent<Caller>();
+  caller->Invoke("Tick", 0.5f);
+  harness.StepSeconds(0.45);
+  EXPECT_EQ(caller->calls, 0);
+  harness.StepSeconds(0.1);
+  EXPECT_EQ(caller->calls, 1);
+  EXPECT_FALSE(caller->IsInvoking("Tick"));
+
+  caller->InvokeRepeating("Tick", 0.1f, 0.2f);
+  harness.StepSeconds(0.55);
+  EXPECT_EQ(caller->calls, 1 + 3);
+  caller->CancelInvoke("Tick");
+  harness.StepSeconds(1.0);
+  EXPECT_EQ(caller->calls, 4);
+
+  caller->Invoke("Missing", 0);
+  EXPECT_TRUE(harness.LogContains("Missing couldn't be called"));
+}
+
+TEST_F(TaskTest, SendMessageReachesRegisteredReceivers) {
+  class Receiver : public Component {
+   public:
+    std::string got;
+    Receiver() {
+      RegisterMessage("OnNative", [this](const std::string& arg) { got = arg; });
+    }
+  };
+  auto* receiver = host->sceneObject().AddComponent<Receiver>();
+  EXPECT_EQ(host->sceneObject().SendMessage("OnNative", "{\"a\":1}"), 1);
+  EXPECT_EQ(receiver->got, "{\"a\":1}");
+  EXPECT_EQ(host->sceneObject().SendMessage("Unknown"), 0);
+}
+
+}  // namespace
