@@ -1,9 +1,20 @@
 #include "app/RegisterComponents.hpp"
 
+#include "ads/AdsComponents.hpp"
+#include "analytics/AnalyticsComponents.hpp"
+#include "config/ConfigComponents.hpp"
+#include "host/HostComponents.hpp"
+#include "screens/ScreensComponents.hpp"
+
 namespace app {
 
 void RegisterComponents() {
-  // Each subsystem adds its RegisterXxxComponents() call here as it lands.
+  // One call per subsystem, in dependency order.
+  ZQConfigsParser::RegisterConfigComponents();
+  ZQEvents::RegisterAdsComponents();
+  Tallyo::RegisterAnalyticsComponents();
+  CustomCode::RegisterHostComponents();
+  RegisterScreensComponents();
 }
 
 }  // namespace app

@@ -2,9 +2,11 @@
 // Without a display (or with --headless) it runs on the headless backend.
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -12,15 +14,32 @@
 #include <vector>
 
 #include "app/RegisterComponents.hpp"
+#include "config/ZQParseJsonConfig.hpp"
+#include "engine/audio/Audio.hpp"
 #include "engine/backend/FrameLoop.hpp"
 #include "engine/backend/HeadlessBackend.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Scenes.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/gui/GUI.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/Device.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/platform/Screen.hpp"
+#include "engine/render/Rendering.hpp"
+
+#include <nlohmann/json.hpp>
 
 namespace {
+
+// A pointer press at (x, y), GUI pixels with the origin top-left, in frame `frame` (the first
+// frame is 1); it is released in the frame after.
+struct ScriptedClick {
+  float x = 0;
+  float y = 0;
+  std::int64_t frame = 1;
+};
 
 struct Options {
   std::optional<std::int64_t> frames;
@@ -32,16 +51,41 @@ struct Options {
   std::optional<std::string> platform;
   std::optional<std::string> language;
   std::optional<int> memoryMb;
+  std::optional<std::filesystem::path> dumpGui;
+  std::optional<std::int64_t> atFrame;
+  std::vector<ScriptedClick> clicks;
 };
 
 constexpr std::string_view kUsage =
     "usage: artillery [--headless] [--frames N] [--content DIR] [--data-dir DIR] [--size WxH]\n"
-    "                 [--platform NAME] [--lang LANGUAGE] [--memory MB]\n";
+    "                 [--platform NAME] [--lang LANGUAGE] [--memory MB]\n"
+    "                 [--dump-gui FILE --at-frame N] [--click X,Y@FRAME ...]\n";
 
 bool ParseInt(std::string_view text, long long& out) {
   const auto* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
+}
+
+bool ParseFloat(std::string_view text, float& out) {
+  const auto* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+// "X,Y@FRAME": GUI coordinates (may have fractions) and a frame number from 1.
+std::optional<ScriptedClick> ParseClick(std::string_view text) {
+  const auto comma = text.find(',');
+  const auto at = text.find('@');
+  if (comma == std::string_view::npos || at == std::string_view::npos || at < comma) return std::nullopt;
+  ScriptedClick click;
+  long long frame = 0;
+  if (!ParseFloat(text.substr(0, comma), click.x) || !ParseFloat(text.substr(comma + 1, at - comma - 1), click.y) ||
+      !ParseInt(text.substr(at + 1), frame) || frame < 1) {
+    return std::nullopt;
+  }
+  click.frame = frame;
+  return click;
 }
 
 // Returns the error text, or nothing when the arguments are good.
@@ -77,6 +121,20 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
       }
       options.width = static_cast<int>(w);
       options.height = static_cast<int>(h);
+    } else if (arg == "--dump-gui") {
+      auto v = value();
+      if (!v || v->empty()) return "--dump-gui needs a file name";
+      options.dumpGui = std::filesystem::path(std::string(*v));
+    } else if (arg == "--at-frame") {
+      auto v = value();
+      long long n = 0;
+      if (!v || !ParseInt(*v, n) || n < 1) return "--at-frame needs a frame number >= 1";
+      options.atFrame = n;
+    } else if (arg == "--click") {
+      auto v = value();
+      auto click = v ? ParseClick(*v) : std::nullopt;
+      if (!click) return "--click needs X,Y@FRAME (GUI pixels from the top-left, frame >= 1), e.g. 640,360@30";
+      options.clicks.push_back(*click);
     } else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       std::exit(0);
@@ -84,8 +142,77 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
       return "unknown option " + std::string(arg);
     }
   }
+  if (options.dumpGui && !options.atFrame) return "--dump-gui needs --at-frame N";
+  if (options.atFrame && !options.dumpGui) return "--at-frame goes with --dump-gui FILE";
   return std::nullopt;
 }
+
+// Drives the scripted clicks and writes the GUI dump, from the engine's end-of-frame hook, so a
+// press queued there is taken in by the next frame's input step.
+class GuiScript {
+ public:
+  explicit GuiScript(const Options& options) : options_(options) {}
+
+  void Install(engine::Engine& engine) {
+    QueueFor(1);
+    engine.hooks().endFrame.push_back([this] { OnEndFrame(); });
+  }
+
+  /// Empty when the dump was written or none was asked for; the error text otherwise.
+  std::optional<std::string> Finish(std::int64_t framesRun) const {
+    if (!options_.dumpGui || dumped_) return std::nullopt;
+    if (!dumpError_.empty()) return dumpError_;
+    return "--dump-gui: the run stopped after " + std::to_string(framesRun) + " frames, before frame " +
+           std::to_string(*options_.atFrame);
+  }
+
+ private:
+  // Top-left GUI coordinates to the device's bottom-left origin.
+  static engine::Vector2 ToDevice(const ScriptedClick& c) {
+    return {c.x, static_cast<float>(engine::Screen::height()) - c.y};
+  }
+
+  // Presses that begin in `frame`, and releases of the presses of the frame before it.
+  void QueueFor(std::int64_t frame) {
+    for (const auto& click : options_.clicks) {
+      if (click.frame + 1 == frame) {
+        engine::Input::QueueMouseMove(ToDevice(click));
+        engine::Input::QueueMouseButton(0, false);
+      }
+    }
+    for (const auto& click : options_.clicks) {
+      if (click.frame == frame) {
+        engine::Input::QueueMouseMove(ToDevice(click));
+        engine::Input::QueueMouseButton(0, true);
+      }
+    }
+  }
+
+  void OnEndFrame() {
+    const std::int64_t frame = engine::Time::frameCount();
+    if (options_.dumpGui && frame == *options_.atFrame) Dump(frame);
+    QueueFor(frame + 1);
+  }
+
+  void Dump(std::int64_t frame) {
+    nlohmann::json json = engine::GUI::drawList().ToJson();
+    json["frame"] = frame;
+    json["screen"] = {engine::Screen::width(), engine::Screen::height()};
+    std::ofstream out(*options_.dumpGui, std::ios::binary | std::ios::trunc);
+    out << json.dump(1) << '\n';
+    out.close();
+    if (!out) {
+      dumpError_ = "--dump-gui: cannot write " + options_.dumpGui->string();
+      return;
+    }
+    dumped_ = true;
+    engine::Log::Info("GUI of frame " + std::to_string(frame) + " written to " + options_.dumpGui->string());
+  }
+
+  const Options& options_;
+  bool dumped_ = false;
+  std::string dumpError_;
+};
 
 std::filesystem::path DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
@@ -141,7 +268,13 @@ int main(int argc, char** argv) {
   engine::EngineConfig config;
   config.contentRoot = options.content;
   config.dataDir = options.dataDir;
+  // Textures, sprites, sounds and music are made at build time, next to the program.
+  config.extraResourceRoots.push_back(std::filesystem::path(ARTILLERY_GENERATED_DIR) / "Resources");
   engine::Engine engine(config);
+  engine::InstallInput(engine);
+  engine::InstallGui(engine);
+  engine::InstallRender(engine);
+  engine::InstallAudio(engine);
   if (const auto& error = engine.buildListError()) {
     std::cerr << "artillery: bad scene list: " << *error << "\n";
     return 1;
@@ -154,8 +287,21 @@ int main(int argc, char** argv) {
     std::cerr << "artillery: cannot open the first scene: " << *error << "\n";
     return 1;
   }
+  // A dump without a frame budget ends the run with the dumped frame.
+  if (options.dumpGui && !options.frames) options.frames = *options.atFrame;
+  GuiScript guiScript(options);
+  guiScript.Install(engine);
   const auto frames = engine::RunFrameLoop(engine, backend, options.frames);
   engine::Log::Info("Stopped after " + std::to_string(frames) + " frames" +
                     (engine::Application::quitRequested() ? " (quit requested)" : ""));
+  // A bad configuration file has already logged its message and asked to quit.
+  if (ZQConfigsParser::ZQParseJsonConfig::buildParamsError || ZQConfigsParser::ZQParseJsonConfig::projectInfoError) {
+    std::cerr << "artillery: the build's configuration is bad; see the log above\n";
+    return 1;
+  }
+  if (auto error = guiScript.Finish(frames)) {
+    std::cerr << "artillery: " << *error << "\n";
+    return 1;
+  }
   return 0;
 }

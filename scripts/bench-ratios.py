@@ -7,8 +7,24 @@ import sys
 RATIOS = [
     ("frame loop per component vs plain loop over the same components' virtual calls",
      "BM_FrameWith1000Components", "BM_PlainVirtualLoop1000", "ns_per_component", 1.5),
+    ("start-up to EndInit vs an engine opening an empty scene",
+     "BM_StartupToEndInit", "BM_EmptySceneStartup", "real_time", 3.0),
     ("frame loop per component vs the same calls on minimal objects (information)",
      "BM_FrameWith1000Components", "BM_PlainObjectsLoop1000", "ns_per_component", None),
+    ("main menu level grid, one GUI pass vs one 60 Hz frame",
+     "BM_MenuLevelGridGuiPass", "BM_FrameBudget60Hz", "real_time", 0.01),
+    ("HUD win screen, one GUI pass vs one 60 Hz frame",
+     "BM_HudWinScreenGuiPass", "BM_FrameBudget60Hz", "real_time", 0.01),
+    ("JSON decode zq_builds.txt, ZQJSON vs nlohmann/json",
+     "BM_DecodeBuilds_ZQJSON", "BM_DecodeBuilds_Nlohmann", "real_time", 1.0),
+    ("JSON decode zq_project.txt, ZQJSON vs nlohmann/json",
+     "BM_DecodeProject_ZQJSON", "BM_DecodeProject_Nlohmann", "real_time", 1.0),
+    ("JSON decode 1 MiB of messages, ZQJSON vs nlohmann/json",
+     "BM_DecodeMessages1MiB_ZQJSON", "BM_DecodeMessages1MiB_Nlohmann", "real_time", 1.0),
+    ("JSON encode 1 MiB of messages, ZQJSON vs nlohmann/json",
+     "BM_EncodeMessages1MiB_ZQJSON", "BM_EncodeMessages1MiB_Nlohmann", "real_time", 1.0),
+    ("JSON decode 1 MiB of messages, ZQJSON vs RapidJSON (information)",
+     "BM_DecodeMessages1MiB_ZQJSON", "BM_DecodeMessages1MiB_RapidJSON", "real_time", None),
 ]
 
 

@@ -24,6 +24,16 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// The resource path of a file below one of the roots (the first root that contains it).
+std::string ResourcePathOf(const fs::path& file) {
+  for (const auto& root : Resources::roots()) {
+    const fs::path relative = file.lexically_relative(root);
+    if (relative.empty() || *relative.begin() == "..") continue;
+    return fs::path(relative).replace_extension().generic_string();
+  }
+  return file.stem().generic_string();
+}
+
 std::shared_ptr<const TextAsset> LoadTextAsset(const fs::path& file) {
   auto bytes = Resources::ReadFile(file);
   if (!bytes) {
@@ -36,7 +46,7 @@ std::shared_ptr<const TextAsset> LoadTextAsset(const fs::path& file) {
   // Parsers of JSON and XML choke on a byte-order mark, and nobody wants it in the text.
   if (asset->text.starts_with(kUtf8Bom)) asset->text.erase(0, kUtf8Bom.size());
   asset->bytes = std::move(*bytes);
-  asset->path = file.lexically_relative(Resources::root()).replace_extension().generic_string();
+  asset->path = ResourcePathOf(file);
   return asset;
 }
 
@@ -75,7 +85,7 @@ struct CacheKey {
 
 struct State {
   std::mutex mutex;
-  fs::path root;
+  std::vector<fs::path> roots;
   std::map<CacheKey, std::shared_ptr<const void>> cache;
 };
 
@@ -176,9 +186,9 @@ std::shared_ptr<const void> LoadCached(const CacheKey& key, const ResourceLoader
   return state().cache.try_emplace(key, std::move(asset)).first->second;
 }
 
-std::shared_ptr<const void> FromCache(const CacheKey& key, fs::path& root) {
+std::shared_ptr<const void> FromCache(const CacheKey& key, std::vector<fs::path>& roots) {
   std::lock_guard lock(state().mutex);
-  root = state().root;
+  roots = state().roots;
   auto it = state().cache.find(key);
   return it == state().cache.end() ? nullptr : it->second;
 }
@@ -238,14 +248,34 @@ std::optional<ResourceLoaders::Entry> ResourceLoaders::Find(std::type_index type
 
 void Resources::SetRoot(fs::path root) {
   std::lock_guard lock(state().mutex);
-  state().root = std::move(root);
+  state().roots.clear();
+  if (!root.empty()) state().roots.push_back(std::move(root));
   state().cache.clear();
 }
 
 fs::path Resources::root() {
   std::lock_guard lock(state().mutex);
-  return state().root;
+  return state().roots.empty() ? fs::path() : state().roots.front();
 }
+
+void Resources::AddRoot(fs::path root) {
+  if (root.empty()) return;
+  std::lock_guard lock(state().mutex);
+  auto& roots = state().roots;
+  if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(std::move(root));
+}
+
+std::vector<fs::path> Resources::roots() {
+  std::lock_guard lock(state().mutex);
+  return state().roots;
+}
+
+namespace {
+void WarnNoRoots() { warnings().Once(LogType::Warning, "Resources: no root folder set, nothing can be loaded"); }
+
+// `root` itself for the top folder, else root/folder.
+fs::path FolderIn(const fs::path& root, const std::string& folder) { return folder.empty() ? root : root / folder; }
+}  // namespace
 
 std::shared_ptr<const void> Resources::LoadErased(std::type_index type, std::string_view path) {
   const auto normal = Normalise(path);
@@ -253,19 +283,21 @@ std::shared_ptr<const void> Resources::LoadErased(std::type_index type, std::str
   const auto entry = LoaderFor(type);
   if (!entry) return nullptr;
   const CacheKey key{type, *normal};
-  fs::path root;
-  if (auto cached = FromCache(key, root)) return cached;
-  if (root.empty()) {
-    warnings().Once(LogType::Warning, "Resources: no root folder set, nothing can be loaded");
+  std::vector<fs::path> roots;
+  if (auto cached = FromCache(key, roots)) return cached;
+  if (roots.empty()) {
+    WarnNoRoots();
     return nullptr;
   }
   const auto slash = normal->rfind('/');
-  const fs::path folder = slash == std::string::npos ? root : root / normal->substr(0, slash);
+  const std::string folder = slash == std::string::npos ? std::string() : normal->substr(0, slash);
   const std::string_view name = slash == std::string::npos ? std::string_view(*normal)
                                                            : std::string_view(*normal).substr(slash + 1);
-  const auto files = Candidates(folder, entry->extensions, name);
-  if (files.empty()) return nullptr;
-  return LoadCached(key, *entry, files.begin()->second);
+  for (const auto& root : roots) {
+    const auto files = Candidates(FolderIn(root, folder), entry->extensions, name);
+    if (!files.empty()) return LoadCached(key, *entry, files.begin()->second);
+  }
+  return nullptr;
 }
 
 std::vector<std::shared_ptr<const void>> Resources::LoadAllErased(std::type_index type, std::string_view folder) {
@@ -273,15 +305,22 @@ std::vector<std::shared_ptr<const void>> Resources::LoadAllErased(std::type_inde
   if (!normal) return {};
   const auto entry = LoaderFor(type);
   if (!entry) return {};
-  const fs::path root = Resources::root();
-  if (root.empty()) {
-    warnings().Once(LogType::Warning, "Resources: no root folder set, nothing can be loaded");
+  const auto roots = Resources::roots();
+  if (roots.empty()) {
+    WarnNoRoots();
     return {};
   }
+  // Merged by name: an earlier root's file hides a later root's file of the same name.
+  std::map<std::string, fs::path> files;
+  for (const auto& root : roots) {
+    for (auto& [name, file] : Candidates(FolderIn(root, *normal), entry->extensions, std::nullopt)) {
+      files.try_emplace(name, std::move(file));
+    }
+  }
   std::vector<std::shared_ptr<const void>> assets;
-  for (const auto& [name, file] : Candidates(normal->empty() ? root : root / *normal, entry->extensions, std::nullopt)) {
+  for (const auto& [name, file] : files) {
     const CacheKey key{type, normal->empty() ? name : *normal + "/" + name};
-    fs::path unused;
+    std::vector<fs::path> unused;
     auto asset = FromCache(key, unused);
     if (!asset) asset = LoadCached(key, *entry, file);
     if (asset) assets.push_back(std::move(asset));
@@ -313,7 +352,7 @@ void Resources::ClearCache() {
 void Resources::Reset() {
   {
     std::lock_guard lock(state().mutex);
-    state().root.clear();
+    state().roots.clear();
     state().cache.clear();
   }
   std::lock_guard lock(warnings().mutex);

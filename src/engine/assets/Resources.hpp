@@ -1,5 +1,8 @@
 #pragma once
-// Resources shipped with the game, read from one root folder (content/Resources/).
+// Resources shipped with the game, read from a list of root folders searched in order: the
+// committed content/Resources/ first, then folders the build generates (textures, sounds). The
+// first root that has an asset supplies it; a folder listing merges the roots by name with the
+// same rule.
 //
 // An asset is addressed by its resource path: relative to the root, '/' separators, no
 // extension ("CustomCode/ZQEvents", "loc"). Each asset kind (a C++ type) has one loader in
@@ -8,12 +11,12 @@
 //
 // Paths are normalised before use: empty and "." segments are dropped ("a//b", "./a/b" and
 // "a/b" are the same asset). Absolute paths, ".." segments and backslashes are refused: the
-// root folder is the only place resources come from. A refused path logs one warning (once per
+// root folders are the only places resources come from. A refused path logs one warning (once per
 // path and process, so a per-frame caller does not flood the log) and loads nothing. A missing
 // asset is a normal outcome: null, no log line.
 //
-// Loaded assets are cached per (kind, resource path) until `UnloadUnused()`, `ClearCache()` or a
-// new root; a missing asset is not cached, so a file that appears later is found. Thread-safe;
+// Loaded assets are cached per (kind, resource path) until `UnloadUnused()`, `ClearCache()` or
+// `SetRoot`; a missing asset is not cached, so a file that appears later is found. Thread-safe;
 // loaders run outside the cache lock and may load other assets themselves.
 
 #include <cstddef>
@@ -94,9 +97,16 @@ class ResourceLoaders {
 
 class Resources {
  public:
-  /// Sets the root folder and drops the cache. Empty (the default) = no resources at all.
+  /// Makes `root` the only root folder and drops the cache. Empty (the default) = no roots, no
+  /// resources at all.
   static void SetRoot(std::filesystem::path root);
+  /// The first root folder; empty when there is none.
   static std::filesystem::path root();
+  /// Appends a root folder, searched after the ones before it. Empty paths and roots already in
+  /// the list are ignored. The cache stays: a later root never hides what an earlier one has.
+  static void AddRoot(std::filesystem::path root);
+  /// Every root folder, in search order.
+  static std::vector<std::filesystem::path> roots();
 
   /// The text asset at `path`; null when there is none.
   static std::shared_ptr<const TextAsset> LoadText(std::string_view path) { return Load<TextAsset>(path); }
@@ -114,8 +124,9 @@ class Resources {
     return std::static_pointer_cast<const T>(LoadErased(typeid(T), path));
   }
 
-  /// Every asset of kind T directly in `folder` ("" = the root). Not recursive: sub-folders and
-  /// everything in them are skipped. One asset per name (extension preference as in `Load`),
+  /// Every asset of kind T directly in `folder` ("" = the root) of every root. Not recursive:
+  /// sub-folders and everything in them are skipped. One asset per name (the first root that has
+  /// the name wins; within a root the extension preference is as in `Load`),
   /// sorted by name (file name without extension), byte-wise ascending: "B" < "ZQEvents" < "a".
   /// Files whose loader fails are left out. A missing folder gives an empty list.
   template <class T>
@@ -129,7 +140,7 @@ class Resources {
   static std::size_t UnloadUnused();
   /// Drops the whole cache; assets still held elsewhere stay valid but the next load reads the file again.
   static void ClearCache();
-  /// Back to the start: no root, empty cache, refusal warnings may be logged again. Loaders stay.
+  /// Back to the start: no roots, empty cache, refusal warnings may be logged again. Loaders stay.
   static void Reset();
 
   /// All bytes of a file on disk; nullopt when it cannot be read. For loaders.

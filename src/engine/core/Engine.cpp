@@ -23,6 +23,15 @@ void Guarded(F&& call) {
     Log::Exception(e);
   }
 }
+
+// By index: a hook may add another hook (a module that installs itself on first use).
+template <class... Args>
+void RunHooks(std::vector<std::function<void(Args...)>>& hooks, Args... args) {
+  for (std::size_t i = 0; i < hooks.size(); ++i) {
+    auto hook = hooks[i];
+    Guarded([&] { hook(args...); });
+  }
+}
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
@@ -38,6 +47,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     Prefs::Open(config_.dataDir / "prefs.sqlite");
   }
   Resources::SetRoot(config_.contentRoot / "Resources");
+  for (const auto& root : config_.extraResourceRoots) Resources::AddRoot(root);
   StreamingAssets::SetPath(config_.streamingAssets.empty()
                                ? (config_.contentRoot / "StreamingAssets").string()
                                : config_.streamingAssets);
@@ -50,7 +60,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 }
 
 Engine::~Engine() {
-  for (auto& hook : hooks_.shutdown) Guarded(hook);
+  RunHooks(hooks_.shutdown);
   world_.reset();
   Prefs::Save();  // a clean exit keeps what the game set
   Prefs::Close();
@@ -68,25 +78,25 @@ Engine* Engine::TryCurrent() { return current; }
 void Engine::Frame(double unscaledSeconds) {
   inFrame_ = true;
   Log::DispatchPending();  // lines logged by worker threads reach the handlers here
-  for (auto& hook : hooks_.input) Guarded(hook);
+  RunHooks(hooks_.input);
   Time::BeginFrame(unscaledSeconds);
   world_->RunStartSteps();
   while (Time::TakeFixedStep()) {
     Time::SetInFixedStep(true);
     world_->RunPhysicsSteps();
-    for (auto& hook : hooks_.physics) Guarded([&] { hook(Time::fixedDeltaTime()); });
+    RunHooks(hooks_.physics, Time::fixedDeltaTime());
     Time::SetInFixedStep(false);
   }
   world_->RunUpdateSteps();
   world_->RunTasksAndInvokes();
   world_->RunLateUpdateSteps();
-  for (auto& hook : hooks_.guiBegin) Guarded(hook);
+  RunHooks(hooks_.guiBegin);
   world_->RunGuiSteps();
-  for (auto& hook : hooks_.guiEnd) Guarded(hook);
-  for (auto& hook : hooks_.render) Guarded(hook);
+  RunHooks(hooks_.guiEnd);
+  RunHooks(hooks_.render);
   world_->FlushDestroyed();
   Scenes::ApplyPendingLoad();
-  for (auto& hook : hooks_.endFrame) Guarded(hook);
+  RunHooks(hooks_.endFrame);
   inFrame_ = false;
 }
 

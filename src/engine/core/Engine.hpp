@@ -26,6 +26,8 @@ struct EngineConfig {
   std::string streamingAssets;
   /// Read <contentRoot>/build.json as the scene list when it exists.
   bool loadBuildList = true;
+  /// Resource folders searched after <contentRoot>/Resources, in order (generated content).
+  std::vector<std::filesystem::path> extraResourceRoots;
 };
 
 class Engine {

@@ -5,12 +5,15 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "engine/audio/Audio.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/gui/GUI.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/Device.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Quality.hpp"
 #include "engine/platform/Screen.hpp"
+#include "engine/render/Rendering.hpp"
 
 namespace engine::testing {
 namespace {
@@ -49,7 +52,14 @@ Harness::Harness(HarnessOptions options)
   config.dataDir = dataDir_;
   config.streamingAssets = options_.streamingAssets;
   config.loadBuildList = options_.loadBuildList;
+  config.extraResourceRoots = options_.extraResourceRoots;
   engine_ = std::make_unique<Engine>(config);
+  Input::Reset();
+  GUI::Reset();
+  InstallInput(*engine_);
+  InstallGui(*engine_);
+  InstallRender(*engine_);
+  InstallAudio(*engine_);
 }
 
 Harness::~Harness() {
@@ -107,5 +117,40 @@ bool Harness::LogContains(std::string_view text) const {
 }
 
 void Harness::ClearLog() { Log::ClearCaptured(); }
+
+namespace {
+// GUI coordinates (top-left origin) to the device's bottom-left origin.
+Vector2 FromGui(float x, float y) { return {x, static_cast<float>(Screen::height()) - y}; }
+}  // namespace
+
+void Harness::TouchDown(int finger, float x, float y) { Input::QueueTouchBegin(finger, {x, y}); }
+void Harness::TouchMove(int finger, float x, float y) { Input::QueueTouchMove(finger, {x, y}); }
+void Harness::TouchUp(int finger, float x, float y) { Input::QueueTouchEnd(finger, {x, y}); }
+void Harness::MouseMove(float x, float y) { Input::QueueMouseMove(FromGui(x, y)); }
+
+void Harness::MouseDown(float x, float y) {
+  MouseMove(x, y);
+  Input::QueueMouseButton(0, true);
+}
+
+void Harness::MouseUp(float x, float y) {
+  MouseMove(x, y);
+  Input::QueueMouseButton(0, false);
+}
+
+void Harness::Click(float x, float y) {
+  MouseDown(x, y);
+  Step();
+  MouseUp(x, y);
+  Step();
+}
+
+void Harness::PressKey(KeyCode key) { Input::QueueKeyTap(key); }
+
+const engine::DrawList& Harness::DrawList() const { return GUI::drawList(); }
+std::vector<DrawEntry> Harness::FindText(std::string_view text) const { return GUI::drawList().WithText(text); }
+std::vector<DrawEntry> Harness::FindTexture(std::string_view name) const {
+  return GUI::drawList().WithTexture(name);
+}
 
 }  // namespace engine::testing

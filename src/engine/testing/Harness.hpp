@@ -13,6 +13,8 @@
 #include "engine/backend/HeadlessBackend.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Scenes.hpp"
+#include "engine/gui/DrawList.hpp"
+#include "engine/input/Input.hpp"
 
 namespace engine::testing {
 
@@ -25,6 +27,8 @@ struct HarnessOptions {
   std::string streamingAssets;
   /// Read <contentRoot>/build.json.
   bool loadBuildList = false;
+  /// Resource folders searched after <contentRoot>/Resources (the build's generated content).
+  std::vector<std::filesystem::path> extraResourceRoots;
   int width = 1280;
   int height = 720;
   double frameSeconds = 1.0 / 60.0;
@@ -62,6 +66,26 @@ class Harness {
   std::string LogText() const;
   bool LogContains(std::string_view text) const;
   void ClearLog();
+
+  // Input, taken in by the next frame. Touch positions have the device's bottom-left origin;
+  // mouse positions are GUI coordinates (top-left origin).
+  void TouchDown(int finger, float x, float y);
+  void TouchMove(int finger, float x, float y);
+  void TouchUp(int finger, float x, float y);
+  void MouseMove(float x, float y);
+  /// Moves the pointer to (x, y) and presses / releases the left button there.
+  void MouseDown(float x, float y);
+  void MouseUp(float x, float y);
+  /// Press at (x, y), one frame, release, one frame.
+  void Click(float x, float y);
+  /// The key is down in the next frame and up in the one after.
+  void PressKey(KeyCode key);
+
+  /// What the last frame's GUI pass drew. Transient: valid until the next frame.
+  const engine::DrawList& DrawList() const;
+  /// Entries of the last frame with exactly this text / drawing the texture of this name.
+  std::vector<DrawEntry> FindText(std::string_view text) const;
+  std::vector<DrawEntry> FindTexture(std::string_view name) const;
 
  private:
   HarnessOptions options_;

@@ -1,0 +1,10 @@
+#include "analytics/AnalyticsComponents.hpp"
+
+#include "analytics/EventManager.hpp"
+#include "engine/core/ComponentRegistry.hpp"
+
+namespace Tallyo {
+
+void RegisterAnalyticsComponents() { engine::ComponentRegistry::Register<EventManager>("EventManager"); }
+
+}  // namespace Tallyo

@@ -1,0 +1,11 @@
+#include "analytics/EventManager.hpp"
+
+namespace Tallyo {
+
+void EventManager::ResetStatics() {
+  customCodeEnable = false;
+  ccDebugMode = false;
+  ccDebugMenu = false;
+}
+
+}  // namespace Tallyo

@@ -1,0 +1,91 @@
+#include "config/ZQParseJsonConfig.hpp"
+
+#include <exception>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+#include "config/ZQBuildParamsInside.hpp"
+#include "config/ZQProjectInfoInside.hpp"
+#include "engine/assets/StreamingAssets.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/net/WebRequest.hpp"
+#include "engine/platform/Application.hpp"
+
+namespace ZQConfigsParser {
+
+namespace {
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("Could not open file \"" + path + "\"");
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (file.bad()) throw std::runtime_error("Could not read file \"" + path + "\"");
+  return std::move(text).str();
+}
+
+}  // namespace
+
+// --- Loader ----------------------------------------------------------------------------------
+
+void ZQParseJsonConfig::OnStart() {
+  if (instance) {
+    engine::Destroy(&sceneObject());
+    return;
+  }
+  instance = engine::Ref<ZQParseJsonConfig>(this);
+  engine::DontDestroyOnLoad(&sceneObject());
+  StartTask(ReadFile(std::string(ZQBuildParamsInside::ZQ_BUILDS_FILE_NAME), &parseBuildParams, &buildParamsError));
+  StartTask(ReadFile(std::string(ZQProjectInfoInside::ZQ_PROJECT_FILE_NAME), &parseProjectInfo, &projectInfoError));
+}
+
+engine::Task ZQParseJsonConfig::ReadFile(std::string fileName, Parser parser, bool* errorFlag) {
+  const std::string path = engine::StreamingAssets::Combine(fileName);
+  if (path.find("://") != std::string::npos) {
+    auto request = engine::WebRequest::Get(path)->Send();
+    co_await request->Wait();
+    parser(request->text());
+  } else {
+    std::string text;
+    bool read = false;
+    try {
+      text = ReadWholeFile(path);
+      read = true;
+    } catch (const std::exception& e) {
+      zqLogger.LogError(std::string("File reading error! Message: ") + e.what());
+      *errorFlag = true;
+      engine::Application::Quit();
+    }
+    if (read) parser(text);
+  }
+  EndInit();
+}
+
+void ZQParseJsonConfig::isParseEnd(std::function<void()> callback) {
+  if (!callback) return;
+  if (isInit) {
+    callback();
+  } else {
+    Init.Subscribe(std::move(callback));
+  }
+}
+
+void ZQParseJsonConfig::EndInit() {
+  if (!ZQBuildParamsInside::_loaded || !ZQProjectInfoInside::_loaded) return;
+  isInit = true;
+  if (Init.HasSubscribers()) Init.Invoke();
+}
+
+std::optional<ZQBuildParams> ZQParseJsonConfig::GetZQBuildParams() {
+  if (!ZQBuildParamsInside::_loaded) return std::nullopt;
+  return ZQBuildParams();
+}
+
+std::optional<ZQProjectInfo> ZQParseJsonConfig::GetZQProjectInfo() {
+  if (!ZQProjectInfoInside::_loaded) return std::nullopt;
+  return ZQProjectInfo();
+}
+
+}  // namespace ZQConfigsParser

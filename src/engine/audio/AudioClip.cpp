@@ -1,0 +1,175 @@
+#include "engine/audio/AudioClip.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+// The implementation is in the system stb library; this is only its declarations.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
+
+namespace engine {
+namespace {
+
+std::uint32_t U32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+
+bool Tag(const std::uint8_t* p, std::string_view tag) { return std::memcmp(p, tag.data(), 4) == 0; }
+
+std::string TagText(const std::uint8_t* p) {
+  std::string text;
+  for (int i = 0; i < 4; ++i) {
+    const char c = static_cast<char>(p[i]);
+    text += (c >= 32 && c < 127) ? c : '?';
+  }
+  return text;
+}
+
+std::shared_ptr<AudioClip> Fail(std::string* error, std::string why) {
+  if (error != nullptr) *error = std::move(why);
+  return nullptr;
+}
+
+constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatFloat = 3;
+constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+
+struct WavFormat {
+  std::uint16_t format = 0;
+  int channels = 0;
+  int rate = 0;
+  int bits = 0;
+  int blockAlign = 0;
+};
+
+float DecodeSample(const std::uint8_t* p, const WavFormat& f) {
+  if (f.format == kFormatFloat) {
+    if (f.bits == 32) {
+      float v;
+      std::memcpy(&v, p, 4);  // little-endian host
+      return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+    }
+    double v;
+    std::memcpy(&v, p, 8);
+    return std::isfinite(v) ? static_cast<float>(std::clamp(v, -1.0, 1.0)) : 0.0f;
+  }
+  switch (f.bits) {
+    case 8: return (static_cast<int>(p[0]) - 128) / 128.0f;  // 8-bit WAV is unsigned
+    case 16: return static_cast<std::int16_t>(U16(p)) / 32768.0f;
+    case 24: {
+      std::int32_t v = p[0] | p[1] << 8 | p[2] << 16;
+      if (v & 0x800000) v -= 0x1000000;
+      return static_cast<float>(v) / 8388608.0f;
+    }
+    default: return static_cast<float>(static_cast<std::int32_t>(U32(p)) / 2147483648.0);
+  }
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<float> samples)
+    : name_(std::move(name)), channels_(std::max(channels, 1)), frequency_(std::max(frequency, 1)),
+      samples_(std::move(samples)) {
+  samples_.resize(samples_.size() - samples_.size() % static_cast<std::size_t>(channels_));
+}
+
+float AudioClip::Sample(std::size_t frame, int channel) const {
+  if (channel < 0 || channel >= channels_ || frame >= frames()) return 0.0f;
+  return samples_[frame * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(channel)];
+}
+
+std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::span<const std::uint8_t> bytes, std::string name,
+                                                std::string* error) {
+  if (bytes.size() < 12) return Fail(error, "truncated: " + std::to_string(bytes.size()) + " bytes, no RIFF header");
+  if (!Tag(bytes.data(), "RIFF") || !Tag(bytes.data() + 8, "WAVE")) return Fail(error, "not a RIFF/WAVE file");
+  const std::uint64_t riffSize = U32(bytes.data() + 4);
+  if (riffSize < 4 || riffSize + 8 > bytes.size()) {
+    return Fail(error, "RIFF size " + std::to_string(riffSize) + " does not fit the file of " +
+                           std::to_string(bytes.size()) + " bytes (truncated?)");
+  }
+  const std::size_t end = static_cast<std::size_t>(riffSize + 8);
+  std::optional<WavFormat> format;
+  std::span<const std::uint8_t> data;
+  bool haveData = false;
+  std::size_t at = 12;
+  while (at + 8 <= end) {
+    const std::uint8_t* header = bytes.data() + at;
+    const std::uint64_t size = U32(header + 4);
+    if (at + 8 + size > end) {
+      return Fail(error, "chunk '" + TagText(header) + "' at offset " + std::to_string(at) + " says " +
+                             std::to_string(size) + " bytes but only " + std::to_string(end - at - 8) + " remain");
+    }
+    const std::uint8_t* body = header + 8;
+    if (Tag(header, "fmt ")) {
+      if (size < 16) return Fail(error, "'fmt ' chunk of " + std::to_string(size) + " bytes (at least 16 expected)");
+      WavFormat f;
+      f.format = U16(body);
+      f.channels = U16(body + 2);
+      f.rate = static_cast<int>(std::min<std::uint32_t>(U32(body + 4), INT_MAX));
+      f.blockAlign = U16(body + 12);
+      f.bits = U16(body + 14);
+      if (f.format == kFormatExtensible) {
+        if (size < 40) return Fail(error, "extensible 'fmt ' chunk of " + std::to_string(size) + " bytes (40 expected)");
+        f.format = U16(body + 24);  // the sub-format GUID starts with the plain format code
+      }
+      format = f;
+    } else if (Tag(header, "data")) {
+      data = bytes.subspan(at + 8, static_cast<std::size_t>(size));
+      haveData = true;
+      break;  // everything the decoder needs is known once the samples are reached
+    }
+    at += 8 + static_cast<std::size_t>(size) + (size & 1);  // chunks are padded to even sizes
+  }
+  if (!haveData) return Fail(error, "no 'data' chunk");
+  if (!format) return Fail(error, "no 'fmt ' chunk before the samples");
+  const WavFormat& f = *format;
+  if (f.format != kFormatPcm && f.format != kFormatFloat) {
+    return Fail(error, "unsupported sample format " + std::to_string(f.format) + " (PCM and float only)");
+  }
+  const bool bitsOk = f.format == kFormatPcm ? (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32)
+                                             : (f.bits == 32 || f.bits == 64);
+  if (!bitsOk) return Fail(error, "unsupported " + std::to_string(f.bits) + "-bit samples");
+  if (f.channels < 1 || f.channels > 8) return Fail(error, "unsupported channel count " + std::to_string(f.channels));
+  if (f.rate < 1 || f.rate > 384000) return Fail(error, "unsupported sample rate " + std::to_string(f.rate));
+  if (f.blockAlign != f.channels * f.bits / 8) {
+    return Fail(error, "block align " + std::to_string(f.blockAlign) + " does not match " +
+                           std::to_string(f.channels) + " channels of " + std::to_string(f.bits) + " bits");
+  }
+  const std::size_t frames = data.size() / static_cast<std::size_t>(f.blockAlign);
+  const std::size_t bytesPerSample = static_cast<std::size_t>(f.bits / 8);
+  std::vector<float> samples(frames * static_cast<std::size_t>(f.channels));
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = DecodeSample(data.data() + i * bytesPerSample, f);
+  return std::make_shared<AudioClip>(std::move(name), f.channels, f.rate, std::move(samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::DecodeOgg(std::span<const std::uint8_t> bytes, std::string name,
+                                                std::string* error) {
+  if (bytes.size() < 4 || !Tag(bytes.data(), "OggS")) return Fail(error, "not an Ogg file");
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return Fail(error, "file too large");
+  int channels = 0, rate = 0;
+  short* output = nullptr;
+  const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &output);
+  if (frames < 0 || output == nullptr || channels < 1) {
+    std::free(output);
+    return Fail(error, "cannot decode the Ogg Vorbis stream");
+  }
+  std::vector<float> samples(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = output[i] / 32768.0f;
+  std::free(output);
+  return std::make_shared<AudioClip>(std::move(name), channels, rate, std::move(samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const std::uint8_t> bytes, std::string name,
+                                             std::string* error) {
+  if (bytes.size() >= 4 && Tag(bytes.data(), "OggS")) return DecodeOgg(bytes, std::move(name), error);
+  return DecodeWav(bytes, std::move(name), error);
+}
+
+}  // namespace engine

@@ -1,0 +1,255 @@
+#include "engine/gui/Font.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include <stb/stb_truetype.h>
+
+#include "engine/platform/Log.hpp"
+
+namespace engine {
+
+struct Font::Face {
+  std::vector<std::uint8_t> bytes;
+  stbtt_fontinfo info{};
+  int ascent = 0;
+  int descent = 0;
+  int lineGap = 0;
+
+  float Scale(float size) const { return stbtt_ScaleForPixelHeight(&info, size); }
+};
+
+namespace {
+
+// Fixed-advance metrics used when no face is loaded, as fractions of the font size.
+constexpr float kFallbackAdvance = 0.6f;
+constexpr float kFallbackAscent = 0.8f;
+constexpr float kFallbackLineHeight = 1.15f;
+
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::filesystem::path> FontFolders() {
+  std::vector<std::filesystem::path> folders;
+  if (const char* dir = std::getenv("ARTILLERY_FONT_DIR"); dir != nullptr && *dir != '\0') {
+    folders.emplace_back(dir);
+  }
+  folders.emplace_back("/usr/share/fonts/truetype/dejavu");
+  folders.emplace_back("/usr/share/fonts/TTF");
+  folders.emplace_back("/usr/share/fonts/dejavu");
+  return folders;
+}
+
+std::filesystem::path FindFontFile(const std::string& file) {
+  for (const auto& folder : FontFolders()) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(folder / file, ec)) return folder / file;
+  }
+  return {};
+}
+
+}  // namespace
+
+Font::~Font() = default;
+
+bool Font::hasGlyphs() const { return faces_[0] != nullptr; }
+
+const Font::Face* Font::FaceFor(FontStyle style) const {
+  const auto i = static_cast<std::size_t>(style);
+  if (faces_[i]) return faces_[i].get();
+  if (style == FontStyle::BoldAndItalic && faces_[1]) return faces_[1].get();
+  return faces_[0].get();
+}
+
+std::shared_ptr<Font> Font::Fallback() {
+  std::shared_ptr<Font> font(new Font());
+  font->name_ = "fallback";
+  return font;
+}
+
+std::shared_ptr<Font> Font::FromBytes(std::span<const std::uint8_t> bytes, std::string name) {
+  auto face = std::make_shared<Face>();
+  face->bytes.assign(bytes.begin(), bytes.end());
+  const int offset = face->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(face->bytes.data(), 0);
+  if (offset < 0 || stbtt_InitFont(&face->info, face->bytes.data(), offset) == 0) {
+    Log::Error("Font: \"" + name + "\" is no TrueType font");
+    return nullptr;
+  }
+  stbtt_GetFontVMetrics(&face->info, &face->ascent, &face->descent, &face->lineGap);
+  std::shared_ptr<Font> font(new Font());
+  font->name_ = std::move(name);
+  font->faces_[0] = std::move(face);
+  return font;
+}
+
+std::shared_ptr<Font> Font::FromFile(const std::string& path) {
+  const auto bytes = ReadFile(path);
+  if (bytes.empty()) {
+    Log::Error("Font: cannot read " + path);
+    return nullptr;
+  }
+  return FromBytes(bytes, std::filesystem::path(path).stem().string());
+}
+
+std::shared_ptr<Font> Font::Default() {
+  static std::once_flag once;
+  static std::shared_ptr<Font> font;
+  std::call_once(once, [] {
+    const char* files[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
+                            "DejaVuSans-BoldOblique.ttf"};
+    const auto regular = FindFontFile(files[0]);
+    font = regular.empty() ? nullptr : FromFile(regular.string());
+    if (!font) {
+      Log::Error("Font: DejaVuSans.ttf not found (install fonts-dejavu-core or set "
+                 "ARTILLERY_FONT_DIR); text is measured with fixed-advance metrics");
+      font = Fallback();
+      return;
+    }
+    font->name_ = "DejaVuSans";
+    for (int i = 1; i < 4; ++i) {
+      const auto path = FindFontFile(files[i]);
+      if (path.empty()) continue;
+      if (auto extra = FromFile(path.string())) font->faces_[i] = extra->faces_[0];
+    }
+  });
+  return font;
+}
+
+std::u32string Font::DecodeUtf8(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    int extra = 0;
+    char32_t cp = 0;
+    if (c < 0x80) { cp = c; }
+    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
+    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
+    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
+    else { out.push_back(U'\uFFFD'); ++i; continue; }
+    if (i + static_cast<std::size_t>(extra) >= text.size()) {
+      out.push_back(U'\uFFFD');
+      break;
+    }
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+      const auto cc = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+      if ((cc & 0xC0) != 0x80) { ok = false; break; }
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (!ok) { out.push_back(U'\uFFFD'); ++i; continue; }
+    out.push_back(cp);
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return out;
+}
+
+float Font::Advance(char32_t codepoint, float size, FontStyle style) const {
+  const Face* face = FaceFor(style);
+  if (face == nullptr) return std::round(size * kFallbackAdvance);
+  int advance = 0;
+  int bearing = 0;
+  stbtt_GetCodepointHMetrics(&face->info, static_cast<int>(codepoint), &advance, &bearing);
+  return static_cast<float>(advance) * face->Scale(size);
+}
+
+float Font::Kerning(char32_t first, char32_t second, float size, FontStyle style) const {
+  const Face* face = FaceFor(style);
+  if (face == nullptr) return 0.0f;
+  return static_cast<float>(stbtt_GetCodepointKernAdvance(&face->info, static_cast<int>(first),
+                                                          static_cast<int>(second))) *
+         face->Scale(size);
+}
+
+float Font::LineWidth(std::string_view line, float size, FontStyle style) const {
+  const auto cps = DecodeUtf8(line);
+  float width = 0.0f;
+  for (std::size_t i = 0; i < cps.size(); ++i) {
+    width += Advance(cps[i], size, style);
+    if (i + 1 < cps.size()) width += Kerning(cps[i], cps[i + 1], size, style);
+  }
+  return width;
+}
+
+float Font::LineHeight(float size, FontStyle style) const {
+  const Face* face = FaceFor(style);
+  if (face == nullptr) return std::round(size * kFallbackLineHeight);
+  return static_cast<float>(face->ascent - face->descent + face->lineGap) * face->Scale(size);
+}
+
+float Font::Ascent(float size, FontStyle style) const {
+  const Face* face = FaceFor(style);
+  if (face == nullptr) return std::round(size * kFallbackAscent);
+  return static_cast<float>(face->ascent) * face->Scale(size);
+}
+
+Vector2 Font::Measure(std::string_view text, float size, FontStyle style) const {
+  const auto lines = WrapLines(text, size, style, 0.0f);
+  float width = 0.0f;
+  for (const auto& line : lines) width = std::max(width, LineWidth(line, size, style));
+  return {width, LineHeight(size, style) * static_cast<float>(lines.size())};
+}
+
+std::vector<std::string> Font::WrapLines(std::string_view text, float size, FontStyle style,
+                                         float maxWidth) const {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    const auto end = text.find('\n', start);
+    const std::string_view paragraph =
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (maxWidth <= 0.0f || LineWidth(paragraph, size, style) <= maxWidth) {
+      lines.emplace_back(paragraph);
+    } else {
+      std::string current;
+      std::size_t pos = 0;
+      while (pos <= paragraph.size()) {
+        auto space = paragraph.find(' ', pos);
+        if (space == std::string_view::npos) space = paragraph.size();
+        const std::string_view word = paragraph.substr(pos, space - pos);
+        std::string candidate = current.empty() ? std::string(word) : current + " " + std::string(word);
+        if (!current.empty() && LineWidth(candidate, size, style) > maxWidth) {
+          lines.push_back(current);
+          current = std::string(word);
+        } else {
+          current = std::move(candidate);
+        }
+        pos = space + 1;
+      }
+      lines.push_back(current);
+    }
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+GlyphBitmap Font::Rasterize(char32_t codepoint, float size, FontStyle style) const {
+  GlyphBitmap glyph;
+  const Face* face = FaceFor(style);
+  if (face == nullptr) return glyph;
+  const float scale = face->Scale(size);
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetCodepointBitmapBox(&face->info, static_cast<int>(codepoint), scale, scale, &x0, &y0, &x1, &y1);
+  glyph.width = std::max(0, x1 - x0);
+  glyph.height = std::max(0, y1 - y0);
+  glyph.offsetX = x0;
+  glyph.offsetY = y0;
+  glyph.alpha.assign(static_cast<std::size_t>(glyph.width * glyph.height), 0);
+  if (glyph.width > 0 && glyph.height > 0) {
+    stbtt_MakeCodepointBitmap(&face->info, glyph.alpha.data(), glyph.width, glyph.height,
+                              glyph.width, scale, scale, static_cast<int>(codepoint));
+  }
+  return glyph;
+}
+
+}  // namespace engine

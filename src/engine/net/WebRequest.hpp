@@ -1,0 +1,129 @@
+#pragma once
+// The engine's web requests: GET (http, https, file://), form POST and raw POST, transferred
+// without blocking the frame loop. The first `Send()` hooks the running engine: every frame, at
+// the start of its input step, the transfers advance and finished requests become `isDone()`,
+// so per-frame steps and tasks of that frame already see the result. Requests belong to no
+// scene: they carry on across scene loads, and when the engine is destroyed the ones still
+// running are aborted with an error.
+//
+//   auto request = engine::WebRequest::Get(url)->Send();
+//   co_await request->Wait();
+//   if (request->error().empty()) Use(request->text());
+//
+// Main thread, except `SendBlocking()`, which transfers on the calling thread without touching
+// the frame loop's transfers and so may run on any thread.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Task.hpp"
+
+namespace engine {
+
+/// One field of a form POST.
+struct FormField {
+  std::string name;
+  std::string value;
+};
+
+class WebRequest : public std::enable_shared_from_this<WebRequest> {
+  struct Key {};  // requests are made only through the factories, always shared
+
+ public:
+  using Header = std::pair<std::string, std::string>;
+
+  /// A GET of `url` (http, https or file://).
+  static std::shared_ptr<WebRequest> Get(std::string url);
+  /// A POST of `fields`, URL-encoded in order ("a=1&b=2"), as application/x-www-form-urlencoded.
+  /// No fields post an empty body.
+  static std::shared_ptr<WebRequest> PostForm(std::string url, const std::vector<FormField>& fields);
+  /// A POST of `body` as is. Without a Content-Type among `headers` it goes as
+  /// application/octet-stream.
+  static std::shared_ptr<WebRequest> Post(std::string url, std::string body, std::vector<Header> headers = {});
+
+  WebRequest(Key, std::string method, std::string url, std::string body, std::vector<Header> headers);
+  ~WebRequest();
+  WebRequest(const WebRequest&) = delete;
+  WebRequest& operator=(const WebRequest&) = delete;
+
+  /// Adds a request header; before sending only.
+  void SetRequestHeader(std::string name, std::string value);
+  /// Whole-transfer time limit in seconds; 0 (the default) waits as long as the server takes.
+  void SetTimeout(int seconds) { timeoutSeconds_ = seconds; }
+
+  /// Starts the transfer, polled by the frame loop; returns this request. Sending twice does nothing.
+  std::shared_ptr<WebRequest> Send();
+  /// Transfers on the calling thread until done; returns this request. If it was already sent
+  /// with `Send()`, waits for it as `WaitBlocking()` does.
+  std::shared_ptr<WebRequest> SendBlocking();
+  /// Awaitable for tasks: resumes on the first frame after the request is done (sends it first
+  /// when it has not been sent).
+  WaitCondition Wait();
+  /// Blocks the calling (main) thread until done, advancing the frame loop's transfers directly
+  /// (no frames run meanwhile). Sends the request first when it has not been sent.
+  void WaitBlocking();
+  /// Ends a running transfer now: done, with the error "Request aborted".
+  void Abort();
+
+  const std::string& url() const { return url_; }
+  const std::string& method() const { return method_; }
+  /// True once the transfer has ended, successfully or not.
+  bool isDone() const { return done_.load(); }
+  /// Empty on success; the failure otherwise (connection error, time-out, "HTTP/1.1 404 Not Found"
+  /// for a status of 400 or more). Valid once done.
+  const std::string& error() const { return error_; }
+  /// The final HTTP status (0 before a response, and for file://).
+  long responseCode() const { return responseCode_; }
+  /// The body received so far (the error page too, for a status >= 400), as text.
+  const std::string& text() const { return received_; }
+  /// The same body as bytes.
+  std::span<const std::uint8_t> data() const {
+    return {reinterpret_cast<const std::uint8_t*>(received_.data()), received_.size()};
+  }
+  /// 0..1 of the body; 0 while its length is unknown, 1 once done.
+  float downloadProgress() const { return downloadProgress_.load(); }
+  /// 0..1 of the request body; 1 once done.
+  float uploadProgress() const { return uploadProgress_.load(); }
+
+ private:
+  friend class WebRequests;
+  struct Transfer;
+
+  void Prepare();
+  void Finish(int curlCode);
+
+  std::string method_;
+  std::string url_;
+  std::string body_;
+  std::vector<Header> headers_;
+  int timeoutSeconds_ = 0;
+
+  std::unique_ptr<Transfer> transfer_;
+  bool sent_ = false;
+  bool inFrameLoop_ = false;
+  std::atomic<bool> done_{false};
+  std::string error_;
+  long responseCode_ = 0;
+  std::string received_;
+  std::string statusLine_;
+  std::atomic<float> downloadProgress_{0};
+  std::atomic<float> uploadProgress_{0};
+};
+
+/// The frame loop's side of the requests sent with `WebRequest::Send()`.
+class WebRequests {
+ public:
+  /// Advances every running transfer without waiting; the engine's input hook calls it each frame.
+  static void Poll();
+  /// Requests sent with `Send()` that are not done yet.
+  static std::size_t runningCount();
+  /// Aborts every running request (the engine's shutdown hook calls it).
+  static void AbortAll();
+};
+
+}  // namespace engine

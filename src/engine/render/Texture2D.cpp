@@ -1,0 +1,111 @@
+#include "engine/render/Texture2D.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <optional>
+
+#include <stb/stb_image.h>
+
+namespace engine {
+namespace {
+
+std::uint8_t ToByte(float v) {
+  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+struct Decoded {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // rows bottom-up
+};
+
+std::optional<Decoded> Decode(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
+                                          &channels, 4);
+  if (pixels == nullptr) return std::nullopt;
+  Decoded out;
+  out.width = width;
+  out.height = height;
+  out.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+  // Image files store the top row first; textures keep the bottom row first.
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(out.rgba.data() + static_cast<std::size_t>(height - 1 - y) * row, pixels + y * row, row);
+  }
+  stbi_image_free(pixels);
+  return out;
+}
+
+}  // namespace
+
+Texture2D::Texture2D(int width, int height) { Resize(width, height); }
+
+std::shared_ptr<Texture2D> Texture2D::FromImage(std::span<const std::uint8_t> bytes, std::string name) {
+  auto decoded = Decode(bytes);
+  if (!decoded) return nullptr;
+  auto texture = std::make_shared<Texture2D>(0, 0);
+  texture->width_ = decoded->width;
+  texture->height_ = decoded->height;
+  texture->rgba_ = std::move(decoded->rgba);
+  texture->name_ = std::move(name);
+  texture->Apply();
+  return texture;
+}
+
+bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
+  auto decoded = Decode(bytes);
+  if (!decoded) return false;
+  width_ = decoded->width;
+  height_ = decoded->height;
+  rgba_ = std::move(decoded->rgba);
+  Apply();
+  return true;
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+  if (width_ <= 0 || height_ <= 0) return Color::clear();
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  const std::uint8_t* p = rgba_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  std::uint8_t* p = rgba_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
+  p[0] = ToByte(color.r);
+  p[1] = ToByte(color.g);
+  p[2] = ToByte(color.b);
+  p[3] = ToByte(color.a);
+}
+
+std::vector<Color> Texture2D::GetPixels() const {
+  std::vector<Color> pixels;
+  pixels.reserve(static_cast<std::size_t>(width_) * height_);
+  for (std::size_t i = 0; i + 3 < rgba_.size(); i += 4) {
+    pixels.push_back({rgba_[i] / 255.0f, rgba_[i + 1] / 255.0f, rgba_[i + 2] / 255.0f, rgba_[i + 3] / 255.0f});
+  }
+  return pixels;
+}
+
+bool Texture2D::SetPixels(const std::vector<Color>& pixels) {
+  if (pixels.size() != static_cast<std::size_t>(width_) * height_) return false;
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    rgba_[i * 4] = ToByte(pixels[i].r);
+    rgba_[i * 4 + 1] = ToByte(pixels[i].g);
+    rgba_[i * 4 + 2] = ToByte(pixels[i].b);
+    rgba_[i * 4 + 3] = ToByte(pixels[i].a);
+  }
+  return true;
+}
+
+void Texture2D::Resize(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  rgba_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+}
+
+}  // namespace engine

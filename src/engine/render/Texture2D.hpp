@@ -1,0 +1,57 @@
+#pragma once
+// A 2D texture: RGBA pixels in memory that the GUI and the renderer draw. Pixel (0, 0) is the
+// bottom-left corner, as texture coordinates go. Changes to pixels reach a renderer after
+// `Apply()` (which bumps `version()`); headless runs only keep the data.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.hpp"
+
+namespace engine {
+
+class Texture2D {
+ public:
+  /// A width x height texture, every pixel transparent black.
+  Texture2D(int width, int height);
+
+  /// Decodes PNG, JPEG, BMP, TGA or GIF bytes; null when the bytes are no image.
+  static std::shared_ptr<Texture2D> FromImage(std::span<const std::uint8_t> bytes,
+                                              std::string name = {});
+  /// Replaces size and pixels with the decoded image; false (texture unchanged) on bad bytes.
+  bool LoadImage(std::span<const std::uint8_t> bytes);
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  /// Out-of-range coordinates are clamped to the edge.
+  Color GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, const Color& color);
+  /// Every pixel, rows bottom-up, left to right.
+  std::vector<Color> GetPixels() const;
+  /// Sets every pixel (size must be width * height; otherwise nothing changes and false).
+  bool SetPixels(const std::vector<Color>& pixels);
+  /// Resizes, clearing to transparent black.
+  void Resize(int width, int height);
+  /// Marks the pixels as changed for renderers.
+  void Apply() { ++version_; }
+  std::uint64_t version() const { return version_; }
+  /// Raw RGBA8 bytes, rows bottom-up; 4 bytes per pixel.
+  const std::vector<std::uint8_t>& rgba() const { return rgba_; }
+
+ private:
+  std::string name_;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> rgba_;
+  std::uint64_t version_ = 0;
+};
+
+using TexturePtr = std::shared_ptr<const Texture2D>;
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "host/CustomResourcesManagerAssetBundles.hpp"
+
+namespace CustomCode {
+
+void CustomResourcesManagerAssetBundles::ResetStatics() { nextSceneName.clear(); }
+
+}  // namespace CustomCode

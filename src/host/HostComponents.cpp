@@ -1,0 +1,16 @@
+#include "host/HostComponents.hpp"
+
+#include "engine/core/ComponentRegistry.hpp"
+#include "host/CustomQualitySetup.hpp"
+#include "host/CustomResourcesManager.hpp"
+#include "host/CustomResourcesManagerAssetBundles.hpp"
+
+namespace CustomCode {
+
+void RegisterHostComponents() {
+  engine::ComponentRegistry::Register<CustomResourcesManager>("CustomResourcesManager");
+  engine::ComponentRegistry::Register<CustomResourcesManagerAssetBundles>("CustomResourcesManagerAssetBundles");
+  engine::ComponentRegistry::Register<CustomQualitySetup::CustomQualitySetup>("CustomQualitySetup");
+}
+
+}  // namespace CustomCode

@@ -1,0 +1,803 @@
+#include "util/ZQJSON.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+namespace ZQUtils {
+
+// --- JsonObject ---------------------------------------------------------------------------------
+
+namespace {
+/// Tables up to this size are searched linearly; larger ones keep a hash index.
+constexpr std::size_t kIndexThreshold = 16;
+}  // namespace
+
+JsonObject::JsonObject(std::initializer_list<JsonMember> members) {
+  for (const auto& member : members) Set(member.key, member.value);
+}
+
+
+JsonObject::JsonObject(std::vector<JsonMember>&& uniqueMembers) : members_(std::move(uniqueMembers)) {
+  Reindex();
+}
+
+const JsonValue* JsonObject::Find(std::string_view key) const {
+  if (index_) {
+    auto found = index_->find(std::string(key));
+    return found == index_->end() ? nullptr : &members_[found->second].value;
+  }
+  for (const auto& member : members_) {
+    if (member.key == key) return &member.value;
+  }
+  return nullptr;
+}
+
+JsonValue* JsonObject::Find(std::string_view key) {
+  return const_cast<JsonValue*>(static_cast<const JsonObject&>(*this).Find(key));
+}
+
+void JsonObject::Set(std::string key, JsonValue value) {
+  if (JsonValue* existing = Find(key)) {
+    *existing = std::move(value);
+    return;
+  }
+  members_.push_back(JsonMember{std::move(key), std::move(value)});
+  if (index_) {
+    index_->emplace(members_.back().key, members_.size() - 1);
+  } else if (members_.size() > kIndexThreshold) {
+    Reindex();
+  }
+}
+
+bool JsonObject::Erase(std::string_view key) {
+  for (auto it = members_.begin(); it != members_.end(); ++it) {
+    if (it->key == key) {
+      members_.erase(it);
+      Reindex();
+      return true;
+    }
+  }
+  return false;
+}
+
+void JsonObject::Clear() {
+  members_.clear();
+  index_.reset();
+}
+
+void JsonObject::Reindex() {
+  index_.reset();
+  if (members_.size() <= kIndexThreshold) return;
+  index_ = std::make_unique<Index>();
+  index_->reserve(members_.size() * 2);
+  for (std::size_t i = 0; i < members_.size(); ++i) index_->emplace(members_[i].key, i);
+}
+
+bool operator==(const JsonObject& a, const JsonObject& b) { return a.members_ == b.members_; }
+
+// --- JsonValue ----------------------------------------------------------------------------------
+
+bool JsonValue::AsBool(bool fallback) const {
+  const bool* value = GetBool();
+  return value != nullptr ? *value : fallback;
+}
+
+double JsonValue::AsNumber(double fallback) const {
+  const double* value = GetNumber();
+  return value != nullptr ? *value : fallback;
+}
+
+std::string JsonValue::AsString(std::string_view fallback) const {
+  const std::string* value = GetString();
+  return value != nullptr ? *value : std::string(fallback);
+}
+
+const JsonValue* JsonValue::Find(std::string_view key) const {
+  const JsonObject* table = GetObject();
+  return table != nullptr ? table->Find(key) : nullptr;
+}
+
+// --- Decoding -----------------------------------------------------------------------------------
+
+namespace {
+
+void AppendUtf8(std::string& out, std::uint32_t codePoint) {
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    out += static_cast<char>(0xC0 | (codePoint >> 6));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    out += static_cast<char>(0xE0 | (codePoint >> 12));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (codePoint >> 18));
+    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+}
+
+constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
+
+bool IsHighSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+/// White space that the hexadecimal reading of a \u escape tolerates around its digits.
+bool IsNumberWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+/// Reads four characters as a hexadecimal number; blanks may surround the digits.
+bool ParseHex4(const char* text, std::uint32_t& value) {
+  int first = 0;
+  int last = 4;
+  while (first < last && IsNumberWhite(text[first])) ++first;
+  while (last > first && IsNumberWhite(text[last - 1])) --last;
+  if (first == last) return false;
+  value = 0;
+  for (int i = first; i < last; ++i) {
+    const int digit = HexDigit(text[i]);
+    if (digit < 0) return false;
+    value = value * 16 + static_cast<std::uint32_t>(digit);
+  }
+  return true;
+}
+
+/// Whether at least `wanted` UTF-16 text units are encoded in [p, end).
+bool HasTextUnits(const char* p, const char* end, int wanted) {
+  int units = 0;
+  while (p < end && units < wanted) {
+    const auto lead = static_cast<unsigned char>(*p);
+    int length = 1;
+    if (lead >= 0xF0 && lead <= 0xF7) {
+      length = 4;
+      units += 2;
+    } else {
+      if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+      } else if (lead >= 0xC0 && lead <= 0xDF) {
+        length = 2;
+      }
+      units += 1;
+    }
+    p += std::min<std::ptrdiff_t>(length, end - p);
+  }
+  return units >= wanted;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsNumberChar(char c) {
+  return IsDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
+
+/// Reads a number the way a lenient number reader with every style allowed does: an optional
+/// leading or trailing sign, digits with an optional decimal point, an optional exponent.
+bool ParseNumberText(std::string_view text, double& result) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  bool negative = false;
+  bool leadingSign = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    leadingSign = true;
+    ++i;
+  }
+  const std::size_t start = i;
+  std::size_t digits = 0;
+  long long pointExponent = 0;  // decimal exponent of the first significant digit, roughly
+  bool seenSignificant = false;
+  long long integerDigitsAfterSignificant = 0;
+  while (i < n && IsDigit(text[i])) {
+    if (text[i] != '0') seenSignificant = true;
+    if (seenSignificant) ++integerDigitsAfterSignificant;
+    ++digits;
+    ++i;
+  }
+  long long leadingFractionZeros = 0;
+  if (i < n && text[i] == '.') {
+    ++i;
+    while (i < n && IsDigit(text[i])) {
+      if (!seenSignificant) {
+        if (text[i] != '0') {
+          seenSignificant = true;
+        } else {
+          ++leadingFractionZeros;
+        }
+      }
+      ++digits;
+      ++i;
+    }
+  }
+  if (digits == 0) return false;
+  long long exponent = 0;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    bool exponentNegative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+      exponentNegative = text[i] == '-';
+      ++i;
+    }
+    const std::size_t exponentStart = i;
+    while (i < n && IsDigit(text[i])) {
+      if (exponent < 1'000'000'000) exponent = exponent * 10 + (text[i] - '0');
+      ++i;
+    }
+    if (i == exponentStart) return false;
+    if (exponentNegative) exponent = -exponent;
+  }
+  const std::size_t bodyEnd = i;
+  if (i < n && (text[i] == '+' || text[i] == '-') && !leadingSign) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  if (i != n) return false;
+
+  double value = 0;
+  const char* first = text.data() + start;
+  const char* last = text.data() + bodyEnd;
+  const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+  if (end != last) return false;
+  if (error == std::errc::result_out_of_range) {
+    pointExponent = integerDigitsAfterSignificant > 0 ? integerDigitsAfterSignificant - 1 : -(leadingFractionZeros + 1);
+    if (pointExponent + exponent >= 0) return false;  // too large for a double
+    value = 0;                                        // too small: rounds to zero
+  } else if (error != std::errc()) {
+    return false;
+  }
+  result = negative ? -value : value;
+  return true;
+}
+
+}  // namespace
+
+/// One decode: the input, the current index and the success flag.
+class ZQJSONDecoder {
+ public:
+  ZQJSONDecoder(std::string_view json, bool& success)
+      : p_(json.data()), end_(json.data() + json.size()), success_(success) {}
+
+  JsonValue ParseValue() {
+    switch (LookAhead()) {
+      case ZQJSON::TOKEN_STRING: {
+        std::string text;
+        const Outcome outcome = ParseString(text);
+        if (outcome == Outcome::None) return JsonValue();
+        return JsonValue(std::move(text));
+      }
+      case ZQJSON::TOKEN_NUMBER:
+        return JsonValue(ParseNumber());
+      case ZQJSON::TOKEN_CURLY_OPEN:
+        return ParseObject();
+      case ZQJSON::TOKEN_SQUARED_OPEN:
+        return ParseArray();
+      case ZQJSON::TOKEN_TRUE:
+        p_ += 4;
+        return JsonValue(true);
+      case ZQJSON::TOKEN_FALSE:
+        p_ += 5;
+        return JsonValue(false);
+      case ZQJSON::TOKEN_NULL:
+        p_ += 4;
+        return JsonValue();
+      default:
+        success_ = false;
+        return JsonValue();
+    }
+  }
+
+ private:
+  /// What a string read yields: text (maybe after a failure), or none.
+  enum class Outcome { Text, None };
+
+  void EatWhitespace() {
+    while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
+  }
+
+  /// The token at the index, after white space. Skipping the white space is harmless: every
+  /// reader skips it first anyway.
+  int LookAhead() {
+    EatWhitespace();
+    if (p_ == end_) return ZQJSON::TOKEN_NONE;
+    switch (*p_) {
+      case '{': return ZQJSON::TOKEN_CURLY_OPEN;
+      case '}': return ZQJSON::TOKEN_CURLY_CLOSE;
+      case '[': return ZQJSON::TOKEN_SQUARED_OPEN;
+      case ']': return ZQJSON::TOKEN_SQUARED_CLOSE;
+      case ',': return ZQJSON::TOKEN_COMMA;
+      case '"': return ZQJSON::TOKEN_STRING;
+      case ':': return ZQJSON::TOKEN_COLON;
+      case '-': case '0': case '1': case '2': case '3': case '4':
+      case '5': case '6': case '7': case '8': case '9':
+        return ZQJSON::TOKEN_NUMBER;
+      default: break;
+    }
+    const std::size_t remaining = static_cast<std::size_t>(end_ - p_);
+    if (remaining >= 5 && std::memcmp(p_, "false", 5) == 0) return ZQJSON::TOKEN_FALSE;
+    if (remaining >= 4 && std::memcmp(p_, "true", 4) == 0) return ZQJSON::TOKEN_TRUE;
+    if (remaining >= 4 && std::memcmp(p_, "null", 4) == 0) return ZQJSON::TOKEN_NULL;
+    return ZQJSON::TOKEN_NONE;
+  }
+
+  /// Consumes the token at the index (with its word for true, false and null).
+  int NextToken() {
+    const int token = LookAhead();
+    switch (token) {
+      case ZQJSON::TOKEN_NONE: break;
+      case ZQJSON::TOKEN_FALSE: p_ += 5; break;
+      case ZQJSON::TOKEN_TRUE:
+      case ZQJSON::TOKEN_NULL: p_ += 4; break;
+      default: ++p_; break;
+    }
+    return token;
+  }
+
+  /// Nesting guard: deep input fails the parse rather than the stack.
+  bool Enter() {
+    if (++depth_ > ZQJSON::MAX_DEPTH) {
+      success_ = false;
+      return false;
+    }
+    return true;
+  }
+
+  JsonValue Fail() {
+    success_ = false;
+    --depth_;
+    return JsonValue();
+  }
+
+  // Members and items of the open tables and lists are collected on two stacks shared by all
+  // levels, and each container is made in one allocation of its final size when it closes.
+
+  JsonValue ParseObject() {
+    if (!Enter()) return JsonValue();
+    ++p_;  // the "{"
+    const std::size_t base = memberStack_.size();
+    std::unique_ptr<JsonObject::Index> keys;  // only for large tables
+    auto failObject = [&] {
+      memberStack_.resize(base);
+      return Fail();
+    };
+    while (true) {
+      switch (LookAhead()) {
+        case ZQJSON::TOKEN_COMMA:
+          ++p_;
+          continue;
+        case ZQJSON::TOKEN_NONE:
+          return failObject();
+        case ZQJSON::TOKEN_CURLY_CLOSE: {
+          ++p_;
+          --depth_;
+          std::vector<JsonMember> members(std::make_move_iterator(memberStack_.begin() + static_cast<std::ptrdiff_t>(base)),
+                                          std::make_move_iterator(memberStack_.end()));
+          memberStack_.resize(base);
+          return JsonValue(JsonObject(std::move(members)));
+        }
+        default: {
+          std::string key;
+          if (ParseString(key) == Outcome::None || !success_) return failObject();
+          if (NextToken() != ZQJSON::TOKEN_COLON) return failObject();
+          JsonValue value = ParseValue();
+          if (!success_) return failObject();
+          // A repeated key keeps its first position and takes the last value.
+          const std::size_t count = memberStack_.size() - base;
+          if (keys) {
+            auto [at, added] = keys->try_emplace(key, count);
+            if (!added) {
+              memberStack_[base + at->second].value = std::move(value);
+              continue;
+            }
+          } else {
+            bool replaced = false;
+            for (std::size_t i = base; i < memberStack_.size(); ++i) {
+              if (memberStack_[i].key == key) {
+                memberStack_[i].value = std::move(value);
+                replaced = true;
+                break;
+              }
+            }
+            if (replaced) continue;
+            if (count + 1 > kIndexThreshold) {
+              keys = std::make_unique<JsonObject::Index>();
+              for (std::size_t i = base; i < memberStack_.size(); ++i) keys->emplace(memberStack_[i].key, i - base);
+              keys->emplace(key, count);
+            }
+          }
+          memberStack_.push_back(JsonMember{std::move(key), std::move(value)});
+        }
+      }
+    }
+  }
+
+  JsonValue ParseArray() {
+    if (!Enter()) return JsonValue();
+    ++p_;  // the "["
+    const std::size_t base = itemStack_.size();
+    while (true) {
+      switch (LookAhead()) {
+        case ZQJSON::TOKEN_COMMA:
+          ++p_;
+          continue;
+        case ZQJSON::TOKEN_NONE:
+          itemStack_.resize(base);
+          return Fail();
+        case ZQJSON::TOKEN_SQUARED_CLOSE: {
+          ++p_;
+          --depth_;
+          JsonArray list(std::make_move_iterator(itemStack_.begin() + static_cast<std::ptrdiff_t>(base)),
+                         std::make_move_iterator(itemStack_.end()));
+          itemStack_.resize(base);
+          return JsonValue(std::move(list));
+        }
+        default: {
+          JsonValue value = ParseValue();
+          if (!success_) {
+            itemStack_.resize(base);
+            return Fail();
+          }
+          itemStack_.push_back(std::move(value));
+        }
+      }
+    }
+  }
+
+  /// Reads a string into `out`. The first non-blank character is taken as the opening quote,
+  /// whatever it is.
+  Outcome ParseString(std::string& out) {
+    EatWhitespace();
+    if (p_ < end_) ++p_;  // the opening quote
+    // Most strings have no escapes: take them in one piece.
+    const char* start = p_;
+    const char* q = p_;
+    while (q < end_ && *q != '"' && *q != '\\') ++q;
+    if (q == end_) return Unterminated();
+    if (*q == '"') {
+      out.assign(start, q);
+      p_ = q + 1;
+      return Outcome::Text;
+    }
+    std::string& builder = Builder();
+    builder.assign(start, q);
+    p_ = q;
+    std::uint32_t pendingHigh = 0;
+    auto flushPending = [&] {
+      if (pendingHigh != 0) {
+        AppendUtf8(builder, kReplacementCharacter);
+        pendingHigh = 0;
+      }
+    };
+    while (p_ < end_) {
+      char c = *p_++;
+      if (c == '"') {
+        flushPending();
+        out = builder;
+        return Outcome::Text;
+      }
+      if (c != '\\') {
+        flushPending();
+        builder += c;
+        continue;
+      }
+      if (p_ == end_) break;
+      c = *p_++;
+      if (c == 'u') {
+        if (!HasTextUnits(p_, end_, 4)) {
+          success_ = false;
+          return Outcome::None;
+        }
+        std::uint32_t unit = 0;
+        if (static_cast<std::size_t>(end_ - p_) < 4 || !ParseHex4(p_, unit)) {
+          success_ = false;
+          out.clear();
+          return Outcome::Text;
+        }
+        p_ += 4;
+        if (pendingHigh != 0 && IsLowSurrogate(unit)) {
+          AppendUtf8(builder, 0x10000 + ((pendingHigh - 0xD800) << 10) + (unit - 0xDC00));
+          pendingHigh = 0;
+          continue;
+        }
+        flushPending();
+        if (IsHighSurrogate(unit)) {
+          pendingHigh = unit;
+        } else {
+          AppendUtf8(builder, IsLowSurrogate(unit) ? kReplacementCharacter : unit);
+        }
+        continue;
+      }
+      flushPending();
+      switch (c) {
+        case '"': builder += '"'; break;
+        case '\\': builder += '\\'; break;
+        case '/': builder += '/'; break;
+        case 'b': builder += '\b'; break;
+        case 'f': builder += '\f'; break;
+        case 'n': builder += '\n'; break;
+        case 'r': builder += '\r'; break;
+        case 't': builder += '\t'; break;
+        default: break;  // an unknown escape contributes nothing
+      }
+    }
+    return Unterminated();
+  }
+
+  Outcome Unterminated() {
+    p_ = end_;
+    success_ = false;
+    return Outcome::None;
+  }
+
+  double ParseNumber() {
+    EatWhitespace();
+    const char* start = p_;
+    while (p_ < end_ && IsNumberChar(*p_)) ++p_;
+    double value = 0;
+    if (!ParseNumberText(std::string_view(start, static_cast<std::size_t>(p_ - start)), value)) {
+      success_ = false;
+      return 0;
+    }
+    return value;
+  }
+
+  /// The text builder for strings with escapes, made once per decode.
+  std::string& Builder() {
+    if (builder_.capacity() < ZQJSON::BUILDER_CAPACITY) builder_.reserve(ZQJSON::BUILDER_CAPACITY);
+    builder_.clear();
+    return builder_;
+  }
+
+  const char* p_;
+  const char* end_;
+  bool& success_;
+  int depth_ = 0;
+  std::string builder_;
+  std::vector<JsonMember> memberStack_;
+  std::vector<JsonValue> itemStack_;
+};
+
+JsonValue ZQJSON::JsonDecode(std::optional<std::string_view> json) {
+  bool success = true;
+  return JsonDecode(json, success);
+}
+
+JsonValue ZQJSON::JsonDecode(std::optional<std::string_view> json, bool& success) {
+  success = true;
+  if (!json) return JsonValue();
+  ZQJSONDecoder decoder(*json, success);
+  return decoder.ParseValue();
+}
+
+// --- Encoding -----------------------------------------------------------------------------------
+
+std::string ZQJSON::NumberText(double number) {
+  if (!std::isfinite(number)) return number != number ? "NaN" : (number > 0 ? "Infinity" : "-Infinity");
+  if (number == 0) return std::signbit(number) ? "-0" : "0";
+  // Shortest round-trip digits, then the general form: plain digits while the exponent lies in
+  // -5 < e < 15, otherwise one digit, the rest after a point, and "E+XX"/"E-XX".
+  char scientific[64];
+  const auto [end, error] = std::to_chars(scientific, scientific + sizeof scientific, number, std::chars_format::scientific);
+  std::string_view text(scientific, static_cast<std::size_t>(end - scientific));
+  const bool negative = text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  const std::size_t e = text.find('e');
+  std::string digits;
+  for (char c : text.substr(0, e)) {
+    if (c != '.') digits += c;
+  }
+  int exponent = 0;
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+
+  std::string out;
+  if (negative) out += '-';
+  if (exponent > -5 && exponent < 15) {
+    if (exponent < 0) {
+      out += "0.";
+      out.append(static_cast<std::size_t>(-exponent - 1), '0');
+      out += digits;
+    } else if (static_cast<int>(digits.size()) <= exponent + 1) {
+      out += digits;
+      out.append(static_cast<std::size_t>(exponent + 1) - digits.size(), '0');
+    } else {
+      out.append(digits, 0, static_cast<std::size_t>(exponent + 1));
+      out += '.';
+      out.append(digits, static_cast<std::size_t>(exponent + 1));
+    }
+    return out;
+  }
+  out += digits[0];
+  if (digits.size() > 1) {
+    out += '.';
+    out.append(digits, 1);
+  }
+  out += 'E';
+  out += exponent < 0 ? '-' : '+';
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  if (magnitude < 10) out += '0';
+  out += std::to_string(magnitude);
+  return out;
+}
+
+/// One encode into one builder; the first value that cannot be written stops it.
+class ZQJSONEncoder {
+ public:
+  ZQJSONEncoder() { builder_.reserve(ZQJSON::BUILDER_CAPACITY); }
+
+  bool SerializeValue(const JsonValue& value) {
+    // Tested in this order: none, text, table, list, boolean, number.
+    switch (value.kind()) {
+      case JsonKind::None:
+        builder_ += "null";
+        return true;
+      case JsonKind::String:
+        SerializeString(*value.GetString());
+        return true;
+      case JsonKind::Object:
+        return SerializeObject(*value.GetObject());
+      case JsonKind::Array:
+        return SerializeArray(*value.GetArray());
+      case JsonKind::Bool:
+        builder_ += *value.GetBool() ? "true" : "false";
+        return true;
+      case JsonKind::Number:
+        return SerializeNumber(*value.GetNumber());
+    }
+    return false;
+  }
+
+  std::string& text() { return builder_; }
+
+ private:
+  bool SerializeObject(const JsonObject& table) {
+    builder_ += '{';
+    bool first = true;
+    for (const auto& member : table) {
+      if (!first) builder_ += ", ";
+      first = false;
+      SerializeString(member.key);
+      builder_ += ':';
+      if (!SerializeValue(member.value)) return false;
+    }
+    builder_ += '}';
+    return true;
+  }
+
+  bool SerializeArray(const JsonArray& list) {
+    builder_ += '[';
+    bool first = true;
+    for (const auto& item : list) {
+      if (!first) builder_ += ", ";
+      first = false;
+      if (!SerializeValue(item)) return false;
+    }
+    builder_ += ']';
+    return true;
+  }
+
+  void SerializeString(std::string_view text) {
+    builder_ += '"';
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char* escape = nullptr;
+      switch (text[i]) {
+        case '\b': escape = "\\b"; break;
+        case '\t': escape = "\\t"; break;
+        case '\n': escape = "\\n"; break;
+        case '\f': escape = "\\f"; break;
+        case '\r': escape = "\\r"; break;
+        case '"': escape = "\\\""; break;
+        case '\\': escape = "\\\\"; break;
+        default: continue;
+      }
+      builder_.append(text, runStart, i - runStart);
+      builder_ += escape;
+      runStart = i + 1;
+    }
+    builder_.append(text, runStart);
+    builder_ += '"';
+  }
+
+  /// A number that has no JSON text (NaN, infinities) cannot be encoded.
+  bool SerializeNumber(double number) {
+    if (!std::isfinite(number)) return false;
+    builder_ += ZQJSON::NumberText(number);
+    return true;
+  }
+
+  std::string builder_;
+};
+
+std::optional<std::string> ZQJSON::JsonEncode(const JsonValue& json) {
+  ZQJSONEncoder encoder;
+  if (!encoder.SerializeValue(json)) return std::nullopt;
+  return std::move(encoder.text());
+}
+
+// --- Re-indenting -------------------------------------------------------------------------------
+
+namespace {
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t found = text.find(from, at);
+    if (found == std::string_view::npos) break;
+    out.append(text, at, found - at);
+    out += to;
+    at = found + from.size();
+  }
+  out.append(text, at);
+  return out;
+}
+
+}  // namespace
+
+std::string ZQJSON::FormatJson(std::string_view jsonString) {
+  // Every comma ends up followed by one blank when it had none or one.
+  const std::string json = ReplaceAll(ReplaceAll(jsonString, ",", ", "), ",  ", ", ");
+  std::string out;
+  out.reserve(std::max(BUILDER_CAPACITY, json.size() * 2));
+  int depth = 0;
+  bool quoted = false;
+  auto newLine = [&] {
+    out += '\n';
+    for (int i = 0; i < depth; ++i) out += INDENT_STRING;
+  };
+  // Text that ends in an opening bracket or starts with a closing one is not complete JSON;
+  // the missing neighbour counts as any other character and the depth never drops below 0.
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    switch (c) {
+      case '"': {
+        out += c;
+        std::size_t backslashes = 0;
+        while (backslashes < i && json[i - 1 - backslashes] == '\\') ++backslashes;
+        if (backslashes % 2 == 0) quoted = !quoted;
+        break;
+      }
+      case '{':
+      case '[':
+        out += c;
+        if (!quoted && !(i + 1 < json.size() && (json[i + 1] == ']' || json[i + 1] == '}'))) {
+          ++depth;
+          newLine();
+        }
+        break;
+      case '}':
+      case ']':
+        if (!quoted && !(i > 0 && (json[i - 1] == '[' || json[i - 1] == '{'))) {
+          depth = std::max(0, depth - 1);
+          newLine();
+        }
+        out += c;
+        break;
+      case ',':
+        out += c;
+        if (!quoted) newLine();
+        break;
+      case ':':
+        out += c;
+        if (!quoted) out += ' ';
+        break;
+      default:
+        out += c;
+        break;
+    }
+  }
+  return out;
+}
+
+}  // namespace ZQUtils

@@ -1,0 +1,200 @@
+#include "engine/audio/AudioClip.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Resources.hpp"
+
+namespace engine {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Put32(Bytes& b, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void Put16(Bytes& b, std::uint16_t v) {
+  b.push_back(static_cast<std::uint8_t>(v));
+  b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void PutTag(Bytes& b, const char* tag) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(tag[i]));
+}
+
+struct WavSpec {
+  std::uint16_t format = 1;
+  std::uint16_t channels = 1;
+  std::uint32_t rate = 8000;
+  std::uint16_t bits = 16;
+  Bytes data;
+  bool extraChunk = false;  // an odd-sized chunk before "fmt "
+};
+
+Bytes MakeWav(const WavSpec& s) {
+  Bytes body;
+  PutTag(body, "WAVE");
+  if (s.extraChunk) {
+    PutTag(body, "LIST");
+    Put32(body, 3);
+    body.insert(body.end(), {'a', 'b', 'c', 0});  // padded to an even size
+  }
+  PutTag(body, "fmt ");
+  Put32(body, 16);
+  Put16(body, s.format);
+  Put16(body, s.channels);
+  Put32(body, s.rate);
+  Put32(body, s.rate * s.channels * s.bits / 8);
+  Put16(body, static_cast<std::uint16_t>(s.channels * s.bits / 8));
+  Put16(body, s.bits);
+  PutTag(body, "data");
+  Put32(body, static_cast<std::uint32_t>(s.data.size()));
+  body.insert(body.end(), s.data.begin(), s.data.end());
+  Bytes wav;
+  PutTag(wav, "RIFF");
+  Put32(wav, static_cast<std::uint32_t>(body.size()));
+  wav.insert(wav.end(), body.begin(), body.end());
+  return wav;
+}
+
+Bytes Pcm16(std::initializer_list<std::int16_t> values) {
+  Bytes b;
+  for (auto v : values) Put16(b, static_cast<std::uint16_t>(v));
+  return b;
+}
+
+TEST(AudioClipTest, DecodesPcmOfEveryWidthAndFloat) {
+  struct Case {
+    const char* what;
+    WavSpec spec;
+    std::vector<float> expected;
+  };
+  float f32[2] = {0.5f, -0.25f};
+  Bytes floats(8);
+  std::memcpy(floats.data(), f32, 8);
+  double f64[1] = {-0.75};
+  Bytes doubles(8);
+  std::memcpy(doubles.data(), f64, 8);
+  const std::vector<Case> cases = {
+      {"8-bit unsigned", {1, 1, 8000, 8, {0, 128, 255}}, {-1.0f, 0.0f, 127 / 128.0f}},
+      {"16-bit", {1, 1, 8000, 16, Pcm16({-32768, 0, 16384})}, {-1.0f, 0.0f, 0.5f}},
+      {"24-bit", {1, 1, 8000, 24, {0x00, 0x00, 0x80, 0x00, 0x00, 0x40}}, {-1.0f, 0.5f}},
+      {"32-bit", {1, 1, 8000, 32, {0, 0, 0, 0xC0}}, {-0.5f}},
+      {"float", {3, 1, 8000, 32, floats}, {0.5f, -0.25f}},
+      {"double", {3, 1, 8000, 64, doubles}, {-0.75f}},
+      {"stereo with an extra chunk", {1, 2, 8000, 16, Pcm16({100, -100, 200, -200}), true},
+       {100 / 32768.0f, -100 / 32768.0f, 200 / 32768.0f, -200 / 32768.0f}},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto clip = AudioClip::DecodeWav(MakeWav(c.spec), "clip", &error);
+    ASSERT_TRUE(clip) << c.what << ": " << error;
+    ASSERT_EQ(clip->samples().size(), c.expected.size()) << c.what;
+    for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_NEAR(clip->samples()[i], c.expected[i], 1e-6) << c.what;
+    EXPECT_EQ(clip->channels(), c.spec.channels);
+  }
+}
+
+TEST(AudioClipTest, LengthFollowsFramesAndFrequency) {
+  WavSpec spec;
+  spec.channels = 2;
+  spec.rate = 1000;
+  spec.data = Bytes(1500 * 4, 0);  // 1500 stereo frames
+  const auto clip = AudioClip::DecodeWav(MakeWav(spec), "beep");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->name(), "beep");
+  EXPECT_EQ(clip->frames(), 1500u);
+  EXPECT_FLOAT_EQ(clip->length(), 1.5f);
+  EXPECT_EQ(clip->frequency(), 1000);
+  EXPECT_EQ(clip->Sample(5000, 0), 0.0f);
+  EXPECT_EQ(clip->Sample(0, 7), 0.0f);
+}
+
+struct BadWav {
+  const char* name;
+  Bytes bytes;
+  const char* reason;  // a piece of the message
+};
+
+Bytes Patched(Bytes bytes, std::size_t offset, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  return bytes;
+}
+
+std::vector<BadWav> BadWavs() {
+  const Bytes good = MakeWav({1, 1, 8000, 16, Pcm16({1, 2, 3, 4})});
+  Bytes truncated(good.begin(), good.end() - 3);
+  Bytes noFmt;
+  PutTag(noFmt, "RIFF");
+  Put32(noFmt, 12);
+  PutTag(noFmt, "WAVE");
+  PutTag(noFmt, "data");
+  Put32(noFmt, 0);
+  Bytes noData;
+  PutTag(noData, "RIFF");
+  Put32(noData, 4);
+  PutTag(noData, "WAVE");
+  Bytes shortFmt = good;
+  shortFmt = Patched(shortFmt, 16, 8);  // "fmt " of 8 bytes
+  return {
+      {"Empty", {}, "truncated"},
+      {"NotRiff", Bytes{'O', 'g', 'g', 'S', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "not a RIFF/WAVE"},
+      {"Truncated", truncated, "truncated"},
+      {"RiffSizeTooLarge", Patched(good, 4, 100000), "RIFF size"},
+      {"DataSizeTooLarge", Patched(good, 40, 5000), "chunk 'data'"},
+      {"ChunkSizeHuge", Patched(good, 16, 0xFFFFFFF0u), "chunk 'fmt '"},
+      {"ShortFmt", shortFmt, ""},
+      {"NoFmt", noFmt, "no 'fmt '"},
+      {"NoData", noData, "no 'data'"},
+      {"Adpcm", MakeWav({2, 1, 8000, 4, {0, 0}}), "unsupported sample format 2"},
+      {"Pcm12", MakeWav({1, 1, 8000, 12, {0, 0, 0}}), "12-bit"},
+      {"Float16", MakeWav({3, 1, 8000, 16, {0, 0}}), "16-bit"},
+      {"NoChannels", MakeWav({1, 0, 8000, 16, {}}), ""},
+      {"TooManyChannels", MakeWav({1, 9, 8000, 16, Bytes(18, 0)}), "channel count 9"},
+      {"ZeroRate", MakeWav({1, 1, 0, 16, Pcm16({1})}), "sample rate 0"},
+      {"BadBlockAlign", Patched(good, 32, 0x00100007u), "block align 7"},
+  };
+}
+
+class BadWavTest : public ::testing::TestWithParam<BadWav> {};
+
+TEST_P(BadWavTest, IsNullWithAReason) {
+  std::string error;
+  EXPECT_EQ(AudioClip::DecodeWav(GetParam().bytes, "bad", &error), nullptr);
+  EXPECT_FALSE(error.empty());
+  EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+  EXPECT_EQ(AudioClip::Decode(GetParam().bytes, "bad"), nullptr);  // without a place for the reason
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadWavTest, ::testing::ValuesIn(BadWavs()),
+                         [](const ::testing::TestParamInfo<BadWav>& info) { return std::string(info.param.name); });
+
+TEST(AudioClipTest, BadOggIsNullWithAReason) {
+  std::string error;
+  EXPECT_EQ(AudioClip::DecodeOgg(Bytes{'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0}, "x", &error), nullptr);
+  EXPECT_NE(error.find("Ogg Vorbis"), std::string::npos) << error;
+  EXPECT_EQ(AudioClip::DecodeOgg(Bytes{1, 2, 3}, "x", &error), nullptr);
+  EXPECT_NE(error.find("not an Ogg"), std::string::npos) << error;
+}
+
+TEST(AudioClipTest, GeneratedClipsDecode) {
+  const auto dir = std::filesystem::path(ARTILLERY_GENERATED_DIR) / "Resources";
+  for (const char* name : {"Sounds/click.wav", "Sounds/explosion.wav", "Music/Menu/MenuTheme1.wav"}) {
+    const auto bytes = Resources::ReadFile(dir / name);
+    ASSERT_TRUE(bytes) << name;
+    std::string error;
+    const auto clip = AudioClip::Decode(*bytes, name, &error);
+    ASSERT_TRUE(clip) << name << ": " << error;
+    EXPECT_EQ(clip->frequency(), 22050);
+    EXPECT_EQ(clip->channels(), 1);
+    EXPECT_GT(clip->length(), 0.01f);
+  }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/render/Texture2D.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <stb/stb_image_write.h>
+
+namespace engine {
+namespace {
+
+// A 2 x 3 PNG whose top row (as image files store it) is red, middle green, bottom blue; the
+// right column is half transparent.
+std::vector<std::uint8_t> StripesPng() {
+  std::vector<std::uint8_t> rgba;
+  const std::uint8_t rows[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+  for (const auto& row : rows) {
+    for (int x = 0; x < 2; ++x) rgba.insert(rgba.end(), {row[0], row[1], row[2], static_cast<std::uint8_t>(x ? 128 : 255)});
+  }
+  std::vector<std::uint8_t> png;
+  stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+      },
+      &png, 2, 3, 4, rgba.data(), 2 * 4);
+  return png;
+}
+
+TEST(Texture2DTest, DecodesPngWithTheBottomRowFirst) {
+  const auto texture = Texture2D::FromImage(StripesPng(), "stripes");
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->name(), "stripes");
+  EXPECT_EQ(texture->width(), 2);
+  EXPECT_EQ(texture->height(), 3);
+  EXPECT_EQ(texture->GetPixel(0, 0).b, 1.0f);  // y = 0 is the bottom: blue
+  EXPECT_EQ(texture->GetPixel(0, 2).r, 1.0f);  // the top row: red
+  EXPECT_NEAR(texture->GetPixel(1, 1).a, 128 / 255.0f, 1e-6);
+  EXPECT_EQ(texture->rgba().size(), 2u * 3u * 4u);
+  EXPECT_GT(texture->version(), 0u);  // decoded pixels are ready for renderers
+}
+
+TEST(Texture2DTest, GarbageIsNoImage) {
+  const std::vector<std::vector<std::uint8_t>> bad = {
+      {}, {0x89, 'P', 'N', 'G'}, std::vector<std::uint8_t>(64, 0xAB), {'G', 'I', 'F', '8', '9', 'a', 1, 0}};
+  for (const auto& bytes : bad) EXPECT_EQ(Texture2D::FromImage(bytes), nullptr) << bytes.size() << " bytes";
+  auto png = StripesPng();
+  png.resize(png.size() / 2);  // truncated in the middle of the pixel data
+  EXPECT_EQ(Texture2D::FromImage(png), nullptr);
+}
+
+TEST(Texture2DTest, LoadImageKeepsTheTextureOnBadBytes) {
+  Texture2D texture(4, 4);
+  texture.SetPixel(1, 1, Color::red());
+  EXPECT_FALSE(texture.LoadImage(std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(texture.width(), 4);
+  EXPECT_EQ(texture.GetPixel(1, 1).r, 1.0f);
+  ASSERT_TRUE(texture.LoadImage(StripesPng()));
+  EXPECT_EQ(texture.width(), 2);
+  EXPECT_EQ(texture.height(), 3);
+}
+
+TEST(Texture2DTest, PixelsRoundTripAndClampAtTheEdges) {
+  Texture2D texture(3, 2);
+  EXPECT_EQ(texture.GetPixel(2, 1).a, 0.0f);  // transparent black at start
+  texture.SetPixel(2, 1, {0.2f, 0.4f, 0.6f, 0.8f});
+  texture.SetPixel(9, 9, Color::white());  // outside: ignored
+  const Color c = texture.GetPixel(7, 5);  // clamped to (2, 1)
+  EXPECT_NEAR(c.g, 0.4f, 1.0f / 255);
+  EXPECT_NEAR(c.a, 0.8f, 1.0f / 255);
+  EXPECT_EQ(texture.GetPixel(-3, -3).a, 0.0f);
+
+  const auto before = texture.version();
+  texture.Apply();
+  EXPECT_EQ(texture.version(), before + 1);
+
+  std::vector<Color> pixels(6, Color::green());
+  pixels[0] = {2.0f, -1.0f, 0.5f, 1.0f};  // out-of-range channels are clamped
+  EXPECT_TRUE(texture.SetPixels(pixels));
+  EXPECT_EQ(texture.GetPixel(0, 0).r, 1.0f);
+  EXPECT_EQ(texture.GetPixel(0, 0).g, 0.0f);
+  EXPECT_EQ(texture.GetPixels().size(), 6u);
+  EXPECT_EQ(texture.GetPixels()[5].g, 1.0f);
+  EXPECT_FALSE(texture.SetPixels(std::vector<Color>(5)));
+
+  texture.Resize(1, 1);
+  EXPECT_EQ(texture.GetPixel(0, 0).a, 0.0f);
+  EXPECT_EQ(texture.rgba().size(), 4u);
+}
+
+}  // namespace
+}  // namespace engine

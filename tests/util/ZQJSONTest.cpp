@@ -1,0 +1,246 @@
+#include "util/ZQJSON.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ZQUtils::JsonArray;
+using ZQUtils::JsonKind;
+using ZQUtils::JsonObject;
+using ZQUtils::JsonValue;
+using ZQUtils::ZQJSON;
+
+struct DecodeCase {
+  std::string name;
+  std::string json;
+  bool success;
+  JsonValue expected;
+};
+
+std::string Dump(const JsonValue& value) {
+  auto text = ZQJSON::JsonEncode(value);
+  return text ? *text : "<not encodable>";
+}
+
+}  // namespace
+
+namespace ZQUtils {
+void PrintTo(const JsonValue& value, std::ostream* out) { *out << Dump(value); }
+}  // namespace ZQUtils
+
+namespace {
+
+TEST(ZQJSONDecodeTest, Table) {
+  const std::vector<DecodeCase> cases = {
+      // Plain JSON.
+      {"object", R"({"a":1,"b":[true,false,null],"c":"x"})", true,
+       JsonObject{{"a", 1}, {"b", JsonArray{true, false, nullptr}}, {"c", "x"}}},
+      {"blanks everywhere", " \t\r\n{ \"a\" : [ 1 , 2 ] }\n", true, JsonObject{{"a", JsonArray{1, 2}}}},
+      {"empty containers", R"({"o":{},"l":[]})", true, JsonObject{{"o", JsonObject{}}, {"l", JsonArray{}}}},
+      {"top-level string", R"("text")", true, "text"},
+      {"top-level null", "null", true, nullptr},
+      // Leniencies.
+      {"doubled and trailing commas", R"({"a":1,,"b":2,})", true, JsonObject{{"a", 1}, {"b", 2}}},
+      {"missing comma in object", R"({"a":1 "b":2})", true, JsonObject{{"a", 1}, {"b", 2}}},
+      {"missing comma in list", R"(["x" 1])", true, JsonArray{"x", 1}},
+      {"leading commas in list", "[,,1,]", true, JsonArray{1}},
+      {"repeated key keeps last value", R"({"a":1,"b":2,"a":3})", true, JsonObject{{"a", 3}, {"b", 2}}},
+      {"trailing text ignored", R"({"a":1} trailing {)", true, JsonObject{{"a", 1}}},
+      {"word followed by letters", "truex", true, true},
+      {"key opened by another character", R"({1":2})", true, JsonObject{{"", 2}}},
+      {"raw control characters kept", "\"a\tb\x01\"", true, "a\tb\x01"},
+      {"utf-8 passes through", "\"d\xC3\xA9j\xC3\xA0\"", true, "d\xC3\xA9j\xC3\xA0"},
+      // Escapes.
+      {"simple escapes", R"("\"\\\/\b\f\n\r\t")", true, "\"\\/\b\f\n\r\t"},
+      {"unicode escape", R"("\u0041\u00e9")", true, "A\xC3\xA9"},
+      {"surrogate pair", R"("\ud83d\ude00")", true, "\xF0\x9F\x98\x80"},
+      {"lone surrogate", R"("\ud83dx")", true, "\xEF\xBF\xBDx"},
+      {"blanks around hex digits", R"("\u 41 ")", true, "A"},
+      {"unknown escape contributes nothing", R"("a\qb")", true, "ab"},
+      // Numbers.
+      {"exponent", "1.5e3", true, 1500},
+      {"negative fraction", "[-0.25, 1E-2, 2e+2]", true, JsonArray{-0.25, 0.01, 200}},
+      {"leading zeros", "007", true, 7},
+      {"point without fraction", "[1.]", true, JsonArray{1}},
+      {"trailing sign", "[5-]", true, JsonArray{-5}},
+      {"underflow is zero", "1e-400", true, 0},
+      {"number then word", "[1true]", true, JsonArray{1, true}},
+      // Failures and their fallback.
+      {"empty text", "", false, nullptr},
+      {"blank text", " \n\t", false, nullptr},
+      {"plus sign is no number token", "+5", false, nullptr},
+      {"two points", "1.2.3", false, 0},
+      {"two points in a list", "[1.2.3]", false, nullptr},
+      {"lone minus", "-", false, 0},
+      {"exponent without digits", "1e", false, 0},
+      {"overflow", "1e400", false, 0},
+      {"words are case-sensitive", "True", false, nullptr},
+      {"unquoted key", "{a:1}", false, nullptr},
+      {"missing colon", R"({"a" 1})", false, nullptr},
+      {"unclosed object", R"({"a":1)", false, nullptr},
+      {"unclosed list", "[1,2", false, nullptr},
+      {"unclosed string", R"("abc)", false, nullptr},
+      {"backslash at the end", "\"abc\\", false, nullptr},
+      {"short unicode escape", R"("\u41")", false, nullptr},
+      {"non-hex unicode escape", R"("\uZZZZ")", false, ""},
+      {"non-hex escape in a key", R"({"\uZZZZ":1})", false, nullptr},
+      {"lone closing bracket", "]", false, nullptr},
+      {"bad value in object", R"({"a":})", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    bool success = !c.success;
+    const JsonValue value = ZQJSON::JsonDecode(c.json, success);
+    EXPECT_EQ(success, c.success) << c.name;
+    EXPECT_EQ(value, c.expected) << c.name << ": got " << Dump(value);
+  }
+}
+
+TEST(ZQJSONDecodeTest, NoneInputSucceedsWithNone) {
+  bool success = false;
+  EXPECT_TRUE(ZQJSON::JsonDecode(std::nullopt, success).IsNone());
+  EXPECT_TRUE(success);
+  EXPECT_TRUE(ZQJSON::JsonDecode(std::nullopt).IsNone());
+}
+
+TEST(ZQJSONDecodeTest, NegativeZeroAndTypedReads) {
+  const JsonValue value = ZQJSON::JsonDecode(R"({"n":-0,"s":"t","b":true,"l":[1]})");
+  ASSERT_TRUE(value.IsObject());
+  EXPECT_TRUE(std::signbit(value.Find("n")->AsNumber(1)));
+  EXPECT_EQ(value.Find("s")->AsString(), "t");
+  EXPECT_EQ(value.Find("s")->AsNumber(7), 7);
+  EXPECT_TRUE(value.Find("b")->AsBool());
+  EXPECT_EQ(value.Find("l")->GetArray()->size(), 1u);
+  EXPECT_EQ(value.Find("missing"), nullptr);
+  EXPECT_EQ(value.Find("l")->Find("x"), nullptr);
+}
+
+TEST(ZQJSONDecodeTest, DeepNestingFailsCleanly) {
+  for (const char* open : {"[", "{\"k\":"}) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += open;
+    bool success = true;
+    EXPECT_TRUE(ZQJSON::JsonDecode(deep, success).IsNone());
+    EXPECT_FALSE(success);
+  }
+  std::string allowed(ZQJSON::MAX_DEPTH, '[');
+  allowed += std::string(ZQJSON::MAX_DEPTH, ']');
+  bool success = false;
+  EXPECT_TRUE(ZQJSON::JsonDecode(allowed, success).IsArray());
+  EXPECT_TRUE(success);
+}
+
+TEST(ZQJSONDecodeTest, LargeTableKeepsOrderAndLastValue) {
+  std::string json = "{";
+  for (int i = 0; i < 200; ++i) json += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  json += "\"k5\":\"again\"}";
+  const JsonValue value = ZQJSON::JsonDecode(json);
+  const JsonObject* table = value.GetObject();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->size(), 200u);
+  EXPECT_EQ(table->members()[5].key, "k5");
+  EXPECT_EQ(table->Find("k5")->AsString(), "again");
+  EXPECT_EQ(table->Find("k199")->AsNumber(), 199);
+  JsonObject copy = *table;
+  EXPECT_TRUE(copy.Erase("k0"));
+  EXPECT_EQ(copy.Find("k199")->AsNumber(), 199);
+  EXPECT_EQ(copy.Find("k0"), nullptr);
+}
+
+TEST(ZQJSONEncodeTest, Escapes) {
+  EXPECT_EQ(ZQJSON::JsonEncode("line\nquote\"back\\tab\tcr\rff\fbs\b"),
+            R"("line\nquote\"back\\tab\tcr\rff\fbs\b")");
+  // Solidus, other control characters and non-ASCII letters are written unchanged.
+  EXPECT_EQ(ZQJSON::JsonEncode("a/b\x01\xC3\xA9"), "\"a/b\x01\xC3\xA9\"");
+}
+
+TEST(ZQJSONEncodeTest, Containers) {
+  const JsonValue value = JsonObject{{"a", 1}, {"b", JsonArray{true, nullptr}}, {"c", JsonObject{{"d", "e"}}}};
+  EXPECT_EQ(ZQJSON::JsonEncode(value), R"({"a":1, "b":[true, null], "c":{"d":"e"}})");
+  EXPECT_EQ(ZQJSON::JsonEncode(JsonObject{}), "{}");
+  EXPECT_EQ(ZQJSON::JsonEncode(JsonArray{}), "[]");
+  EXPECT_EQ(ZQJSON::JsonEncode(JsonValue()), "null");
+}
+
+TEST(ZQJSONEncodeTest, NumberTextForms) {
+  struct Case {
+    double number;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {3, "3"},
+      {0.5, "0.5"},
+      {-2.75, "-2.75"},
+      {0, "0"},
+      {-0.0, "-0"},
+      {0.1, "0.1"},
+      {1.0 / 3, "0.3333333333333333"},
+      {0.0001, "0.0001"},
+      {0.00001, "1E-05"},
+      {123456789012345, "123456789012345"},
+      {1e15, "1E+15"},
+      {1.5e300, "1.5E+300"},
+      {4294967296.0, "4294967296"},
+      {std::numeric_limits<double>::max(), "1.7976931348623157E+308"},
+      {std::numeric_limits<double>::denorm_min(), "5E-324"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ZQJSON::NumberText(c.number), c.text);
+    EXPECT_EQ(ZQJSON::JsonEncode(c.number), c.text);
+  }
+  EXPECT_EQ(ZQJSON::JsonEncode(7u), "7");
+  EXPECT_EQ(ZQJSON::JsonEncode(-9000000000LL), "-9000000000");
+}
+
+TEST(ZQJSONEncodeTest, NonFiniteNumberIsNotEncodable) {
+  EXPECT_EQ(ZQJSON::JsonEncode(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
+  EXPECT_EQ(ZQJSON::JsonEncode(JsonArray{1, JsonObject{{"x", std::numeric_limits<double>::infinity()}}}),
+            std::nullopt);
+}
+
+TEST(ZQJSONRoundTripTest, DecodeOfEncodeIsIdentity) {
+  const std::vector<JsonValue> values = {
+      JsonObject{{"event", "OnInterstitialClosed"}, {"value", 1.5}, {"ok", true},
+                 {"tags", JsonArray{"a", "b\n\"c\""}}, {"none", nullptr}},
+      JsonArray{0.1, 1e-7, 123456789.125, -1e300, 5e-324},
+      "\xF0\x9F\x98\x80 \\ / \t",
+  };
+  for (const auto& value : values) {
+    const auto text = ZQJSON::JsonEncode(value);
+    ASSERT_TRUE(text.has_value());
+    bool success = false;
+    EXPECT_EQ(ZQJSON::JsonDecode(*text, success), value) << *text;
+    EXPECT_TRUE(success);
+  }
+}
+
+TEST(ZQJSONFormatTest, Indents) {
+  EXPECT_EQ(ZQJSON::FormatJson(R"({"a":1,"b":[1,2],"c":{}})"),
+            "{\n"
+            "    \"a\": 1,\n"
+            "     \"b\": [\n"
+            "        1,\n"
+            "         2\n"
+            "    ],\n"
+            "     \"c\": {}\n"
+            "}");
+}
+
+TEST(ZQJSONFormatTest, QuotedTextIsLeftAlone) {
+  // Brackets and colons inside strings do not indent; an escaped quote does not end the string;
+  // commas inside strings still gain a blank.
+  EXPECT_EQ(ZQJSON::FormatJson(R"(["[x:{",",","q\"]"])"), "[\n    \"[x:{\",\n     \", \",\n     \"q\\\"]\"\n]");
+  EXPECT_EQ(ZQJSON::FormatJson(R"(["a\\",1])"), "[\n    \"a\\\\\",\n     1\n]");
+}
+
+TEST(ZQJSONFormatTest, IncompleteTextDoesNotCrash) {
+  EXPECT_EQ(ZQJSON::FormatJson("{"), "{\n    ");
+  EXPECT_EQ(ZQJSON::FormatJson("}"), "\n}");
+  EXPECT_EQ(ZQJSON::FormatJson(""), "");
+}
+
+}  // namespace
