@@ -39,10 +39,10 @@ def main(paths):
             continue
         ratio = results[measured][key] / results[baseline][key]
         if target is None:
-            print(f"{label}: {ratio:.2f}x")
+            print(f"{label}: {ratio:.4g}x")
         else:
             verdict = "ok" if ratio <= target else "over target"
-            print(f"{label}: {ratio:.2f}x (target < {target}x) {verdict}")
+            print(f"{label}: {ratio:.4g}x (target < {target}x) {verdict}")
 
 
 if __name__ == "__main__":

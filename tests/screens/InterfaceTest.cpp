@@ -241,13 +241,6 @@ TEST_F(InterfaceTest, BundleIdComesFromItsAssetAndStaysWhenTheAssetIsMissing) {
 TEST_F(InterfaceTest, KoreanDefaultLanguagePicksTheKoreanFont) {
   const std::filesystem::path dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   if (!std::filesystem::exists(dejavu)) GTEST_SKIP() << "no system font to ship as an asset";
-  const bool hadLoader = engine::ResourceLoaders::IsRegistered<engine::Font>();
-  if (!hadLoader) {
-    engine::ResourceLoaders::RegisterLoader<engine::Font>(
-        {".ttf"}, [](const std::filesystem::path& file) -> std::shared_ptr<const engine::Font> {
-          return engine::Font::FromFile(file.string());
-        });
-  }
   struct FontCase {
     std::string language, userFont;
     bool expectFont;
@@ -266,7 +259,6 @@ TEST_F(InterfaceTest, KoreanDefaultLanguagePicksTheKoreanFont) {
     EXPECT_EQ(Interface::ShadowTextStyle.font, Interface::TextStyle.font);
     EXPECT_EQ(Interface::defaultStyle.font, Interface::TextStyle.font);
   }
-  if (!hadLoader) engine::ResourceLoaders::UnregisterLoader<engine::Font>();
 }
 
 }  // namespace

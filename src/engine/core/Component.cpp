@@ -35,7 +35,7 @@ void Component::RefreshRunnable() {
   const bool runnable = created_ && enabled_ && isAlive() && owner_->activeInHierarchy();
   if (runnable != runnable_) {
     runnable_ = runnable;
-    owner_->world_->MarkStepsChanged();
+    owner_->world_->StepsChanged(*this);
   }
 }
 

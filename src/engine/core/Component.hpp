@@ -117,6 +117,7 @@ class Component : public Object {
   bool enableSent_ = false;
   bool destroyPending_ = false;
   int executionOrder_ = 0;
+  int activeIndex_ = -1;  // position in the world's walk list, -1 when not in it
   SceneObject* owner_ = nullptr;
   std::uint64_t creationSequence_ = 0;
   const std::string* typeName_;  // the registry's copy, never freed

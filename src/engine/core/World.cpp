@@ -153,6 +153,14 @@ void World::ObjectActivationChanged(SceneObject& object, bool active) {
 
 // --- Frame walks -----------------------------------------------------------------------------
 
+void World::StepsChanged(Component& component) {
+  activeDirty_ = true;
+  if (!component.runnable_ && component.activeIndex_ >= 0) {
+    active_[component.activeIndex_] = nullptr;
+    component.activeIndex_ = -1;
+  }
+}
+
 void World::MergeAdded() {
   if (added_.empty() || walkDepth_ > 0) return;
   auto added = std::move(added_);
@@ -173,19 +181,24 @@ template <class Step>
 void World::Walk(Step step) {
   MergeAdded();
   if (activeDirty_ && walkDepth_ == 0) {
+    for (Component* c : active_) {
+      if (c != nullptr) c->activeIndex_ = -1;
+    }
     active_.clear();
     for (Component* c : steps_) {
-      if (c->runnable_ && c->started_) active_.push_back(c);
+      if (c->runnable_ && c->started_) {
+        c->activeIndex_ = static_cast<int>(active_.size());
+        active_.push_back(c);
+      }
     }
     activeDirty_ = false;
   }
   // Entries stay valid for the whole walk: dead components are only freed in FlushDestroyed.
-  // A component disabled or destroyed earlier in the walk is skipped.
+  // A component disabled or destroyed earlier in the walk has been nulled out (StepsChanged).
   ++walkDepth_;
   const std::size_t count = active_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = active_[i];
-    if (c->runnable_) {
+    if (Component* c = active_[i]) {
       try {
         step(*c);
       } catch (const std::exception& e) {
@@ -292,6 +305,7 @@ void World::DestroyComponentNow(Component& component) {
   CancelInvokes(component, nullptr);
   component.EndLife();
   component.runnable_ = false;
+  StepsChanged(component);
   auto& owned = component.owner_->components_;
   auto it = std::find_if(owned.begin(), owned.end(),
                          [&](const auto& c) { return c.get() == &component; });

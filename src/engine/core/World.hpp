@@ -70,8 +70,9 @@ class World {
   void ObjectActivationChanged(SceneObject& object, bool active);
 
   TaskRunner& tasks() { return tasks_; }
-  /// A component started, stopped running or died: the walks' list is rebuilt before the next.
-  void MarkStepsChanged() { activeDirty_ = true; }
+  /// A component started, stopped running or died: the walks' list is rebuilt before the next
+  /// walk, and one that stopped is taken out of a walk under way at once.
+  void StepsChanged(Component& component);
 
   struct PendingInvoke {
     Ref<Component> target;

@@ -1,5 +1,7 @@
 #include "engine/gui/GUI.hpp"
 
+#include "engine/assets/Resources.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -683,6 +685,10 @@ void GUI::Reset() {
 }
 
 void InstallGui(Engine& engine) {
+  // Font assets ("Fonts/<name>") for the screens that pick their own face.
+  ResourceLoaders::RegisterLoader<Font>({".ttf", ".otf"}, [](const std::filesystem::path& file) {
+    return std::shared_ptr<const Font>(Font::FromFile(file.string()));
+  });
   engine.hooks().guiBegin.emplace_back([] { GUI::BeginPass(); });
   engine.hooks().guiEnd.emplace_back([] { GUI::EndPass(); });
 }

@@ -193,6 +193,32 @@ TEST_F(FrameOrderTest, DisabledComponentSkipsSteps) {
   EXPECT_EQ(counter->updates, 2);
 }
 
+TEST_F(FrameOrderTest, ComponentStoppedEarlierInAWalkIsSkippedByIt) {
+  class Stopper : public Component {
+   public:
+    Ref<Component> disableMe;
+    Ref<SceneObject> destroyMe;
+    void OnUpdate() override {
+      if (auto* c = disableMe.get()) c->SetEnabled(false);
+      if (auto* o = destroyMe.get()) engine::DestroyImmediate(o);
+    }
+  };
+  auto* stopper = SceneObject::Create("stopper")->AddComponent<Stopper>();
+  auto* disabled = SceneObject::Create("disabled")->AddComponent<Counter>();
+  auto* doomedObject = SceneObject::Create("doomed");
+  doomedObject->AddComponent<Counter>();
+  harness.Step();  // every one starts and updates once
+  stopper->disableMe = disabled;
+  stopper->destroyMe = doomedObject;
+  harness.Step();
+  EXPECT_EQ(disabled->updates, 1);
+  EXPECT_EQ(SceneObject::Find("doomed"), nullptr);
+  stopper->disableMe.Reset();
+  disabled->SetEnabled(true);
+  harness.Step();
+  EXPECT_EQ(disabled->updates, 2);
+}
+
 TEST_F(FrameOrderTest, ThrowingStepIsLoggedAndOthersRun) {
   class Thrower : public Component {
     void OnUpdate() override { throw std::runtime_error("boom"); }
