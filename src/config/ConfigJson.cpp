@@ -1,4 +1,5 @@
 #include "config/ConfigJson.hpp"
+#include "engine/platform/Text.hpp"
 
 #include <cctype>
 #include <charconv>
@@ -8,14 +9,6 @@
 
 namespace ZQConfigsParser {
 namespace {
-
-std::string_view Trim(std::string_view text) {
-  constexpr std::string_view kBlank = " \t\r\n\v\f";
-  const auto first = text.find_first_not_of(kBlank);
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(kBlank);
-  return text.substr(first, last - first + 1);
-}
 
 }  // namespace
 
@@ -34,7 +27,7 @@ std::string ConfigJson::TextForm(const Value& v) {
 }
 
 std::optional<std::int32_t> ConfigJson::ParseInt32(std::string_view text) {
-  text = Trim(text);
+  text = engine::Trim(text);
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';
@@ -50,7 +43,7 @@ std::optional<std::int32_t> ConfigJson::ParseInt32(std::string_view text) {
 }
 
 std::optional<float> ConfigJson::ParseFloat(std::string_view text) {
-  text = Trim(text);
+  text = engine::Trim(text);
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';

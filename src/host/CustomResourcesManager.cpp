@@ -17,6 +17,7 @@
 #include "host/CustomQualitySetup.hpp"
 #include "host/CustomResourcesManagerAssetBundles.hpp"
 #include "logging/ZQLoggerConsole.hpp"
+#include "engine/platform/Text.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -58,15 +59,9 @@ constexpr BoolSetting kBoolSettings[] = {
     {"enableCustomQualitySetup", &CustomResourcesManager::enableCustomQualitySetup},
 };
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
-
 // Case-insensitive "True"/"False"; nothing for any other text.
 std::optional<bool> ParseBoolText(std::string_view text) {
-  auto lower = Lower(text);
+  auto lower = engine::ToLower(text);
   // The platform's boolean parse ignores surrounding white space.
   const auto first = lower.find_first_not_of(" \t\r\n");
   const auto last = lower.find_last_not_of(" \t\r\n");
@@ -179,9 +174,9 @@ void CustomResourcesManager::LoadPlugin() {
     if (auto value = ParseBoolText(ZQProjectInfoInside::customCodeDebug)) debugMenu = *value;
   }
   for (const auto& plugin : ZQProjectInfoInside::debugModeForPlugins) {
-    const auto stem = Lower(plugin) + "debugmode";
+    const auto stem = engine::ToLower(plugin) + "debugmode";
     for (const auto& setting : kBoolSettings) {
-      if (Lower(setting.name).find(stem) != std::string::npos) {
+      if (engine::ToLower(setting.name).find(stem) != std::string::npos) {
         if (Instance) (Instance.get()->*setting.field) = true;
         break;
       }

@@ -15,6 +15,7 @@
 #include "engine/platform/Prefs.hpp"
 #include "engine/platform/Screen.hpp"
 #include "screens/Localizator.hpp"
+#include "engine/platform/Text.hpp"
 
 namespace {
 
@@ -23,19 +24,6 @@ bool staticInitDone = false;
 
 float W() { return static_cast<float>(engine::Screen::width()); }
 float H() { return static_cast<float>(engine::Screen::height()); }
-
-std::string Trimmed(std::string_view text) {
-  auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-  while (!text.empty() && blank(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && blank(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return std::string(text);
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 // The font asset below "Fonts/", or null when it is missing or no font.
 engine::FontPtr LoadFontAsset(const std::string& name) {
@@ -190,9 +178,9 @@ bool Interface::GetBannerFromFile() {
   EnsureInitialized();
   auto asset = engine::Resources::LoadText("banner");
   if (asset) {
-    const std::string value = Trimmed(asset->text);
-    if (EqualsIgnoringCase(value, "true")) return true;
-    if (EqualsIgnoringCase(value, "false")) return false;
+    const std::string_view value = engine::Trim(asset->text);
+    if (engine::EqualsIgnoreCase(value, "true")) return true;
+    if (engine::EqualsIgnoreCase(value, "false")) return false;
   }
   engine::Log::Error("Banner file not found");
   return false;

@@ -5,6 +5,7 @@
 #include "engine/assets/Resources.hpp"
 #include "engine/platform/Application.hpp"
 #include "screens/Interface.hpp"
+#include "engine/platform/Text.hpp"
 
 namespace {
 
@@ -17,13 +18,6 @@ std::vector<std::string> Split(std::string_view text, char separator) {
     if (end == std::string_view::npos) return parts;
     begin = end + 1;
   }
-}
-
-std::string_view Trim(std::string_view s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
 }
 
 engine::TexturePtr UiTexture(std::string_view name) {
@@ -79,7 +73,7 @@ void SocialButtons::SetLinks() {
   if (!linksLoaded_ || aliases.empty()) return;
   const auto bundle = engine::Resources::LoadText(BUNDLE_ASSET);
   if (!bundle) return;
-  const std::string key = AliasKey(Trim(bundle->text));
+  const std::string key = AliasKey(engine::Trim(bundle->text));
   for (std::size_t i = 0; i < aliases.size(); ++i) {
     // An empty line leaves empty entries: even when they match the empty key they enable nothing.
     if (aliases[i] != key) continue;

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/platform/Log.hpp"
+#include "engine/platform/Text.hpp"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -18,11 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // The resource path of a file below one of the roots (the first root that contains it).
 std::string ResourcePathOf(const fs::path& file) {
@@ -123,7 +119,7 @@ std::optional<std::string> Normalise(std::string_view path) {
 
 // Rank of `extension` in `extensions` (case-insensitive), or nullopt.
 std::optional<std::size_t> Rank(const fs::path& file, const std::vector<std::string>& extensions) {
-  const std::string extension = Lower(file.extension().string());
+  const std::string extension = engine::ToLower(file.extension().string());
   if (extension.empty()) return std::nullopt;
   for (std::size_t i = 0; i < extensions.size(); ++i) {
     if (extensions[i] == extension) return i;
@@ -220,7 +216,7 @@ void ResourceLoaders::RegisterErased(std::type_index type, std::vector<std::stri
     if (extension.size() < 2 || extension.front() != '.' || extension.find('/') != std::string::npos) {
       throw std::invalid_argument("ResourceLoaders: bad extension \"" + extension + "\" (expected like \".png\")");
     }
-    extension = Lower(std::move(extension));
+    extension = engine::ToLower(std::move(extension));
   }
   std::lock_guard lock(registry().mutex);
   registry().loaders.insert_or_assign(type, Entry{std::move(extensions), std::move(loader)});

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/platform/Log.hpp"
+#include "engine/platform/Text.hpp"
 
 namespace engine {
 namespace {
@@ -51,13 +52,6 @@ const DefaultTextures& Textures() {
   return textures;
 }
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
 void Background(GUIStyle& style, const TexturePtr& normal, int border, Color text = Color::white()) {
   for (GUIStyleState* state : {&style.normal, &style.hover, &style.active, &style.focused,
                                &style.onNormal, &style.onHover, &style.onActive, &style.onFocused}) {
@@ -70,7 +64,7 @@ void Background(GUIStyle& style, const TexturePtr& normal, int border, Color tex
 }  // namespace
 
 GUIStyle* GUISkin::FindStyle(std::string_view name) {
-  const std::string key = Lower(name);
+  const std::string key = engine::ToLower(name);
   for (GUIStyle* style : {&box, &button, &toggle, &label, &textField, &textArea, &window,
                           &horizontalSlider, &horizontalSliderThumb, &verticalSlider,
                           &verticalSliderThumb, &horizontalScrollbar, &horizontalScrollbarThumb,
@@ -78,7 +72,7 @@ GUIStyle* GUISkin::FindStyle(std::string_view name) {
     if (style->name == key) return style;
   }
   for (auto& style : customStyles) {
-    if (Lower(style.name) == key) return &style;
+    if (engine::ToLower(style.name) == key) return &style;
   }
   return nullptr;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/net/CurlHandle.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/platform/Text.hpp"
 
 namespace engine {
 namespace {
@@ -33,9 +34,7 @@ FrameLoopTransfers& State() {
 
 bool HasHeader(const std::vector<WebRequest::Header>& headers, std::string_view name) {
   return std::any_of(headers.begin(), headers.end(), [name](const WebRequest::Header& h) {
-    return std::equal(h.first.begin(), h.first.end(), name.begin(), name.end(),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                                  std::tolower(static_cast<unsigned char>(b)); });
+    return EqualsIgnoreCase(h.first, name);
   });
 }
 

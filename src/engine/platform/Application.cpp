@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/platform/Log.hpp"
+#include "engine/platform/Text.hpp"
 
 extern char** environ;
 
@@ -120,22 +121,8 @@ ApplicationState& State() {
   return state;
 }
 
-std::string_view Trim(std::string_view text) {
-  constexpr std::string_view kSpace = " \t\r\n\f\v";
-  const auto first = text.find_first_not_of(kSpace);
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(kSpace);
-  return text.substr(first, last - first + 1);
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == prefix;
+  return text.size() >= prefix.size() && engine::ToLower(text.substr(0, prefix.size())) == prefix;
 }
 
 SystemLanguage LanguageFromEnvironment() {
@@ -171,9 +158,9 @@ std::string_view ToString(RuntimePlatform platform) {
 }
 
 std::optional<RuntimePlatform> ParseRuntimePlatform(std::string_view text) {
-  const std::string wanted = Lower(Trim(text));
+  const std::string wanted = engine::ToLower(engine::Trim(text));
   for (std::size_t i = 0; i < kPlatformNames.size(); ++i) {
-    if (Lower(kPlatformNames[i]) == wanted) return static_cast<RuntimePlatform>(i);
+    if (engine::ToLower(kPlatformNames[i]) == wanted) return static_cast<RuntimePlatform>(i);
   }
   return std::nullopt;
 }
@@ -186,7 +173,7 @@ std::string ToString(SystemLanguage language) {
 }
 
 std::optional<SystemLanguage> ParseSystemLanguage(std::string_view text) {
-  text = Trim(text);
+  text = engine::Trim(text);
   if (text.empty()) return std::nullopt;
   for (std::size_t i = 0; i < kLanguageNames.size(); ++i) {
     if (kLanguageNames[i] == text) return static_cast<SystemLanguage>(i);
@@ -204,15 +191,15 @@ std::optional<SystemLanguage> ParseSystemLanguage(std::string_view text) {
 }
 
 SystemLanguage LanguageFromLocale(std::string_view locale) {
-  locale = Trim(locale);
+  locale = engine::Trim(locale);
   // language[_territory][.codeset][@modifier]; "-" is accepted as a territory separator too.
   const auto languageEnd = locale.find_first_of("_-.@");
-  const std::string language = Lower(locale.substr(0, languageEnd));
+  const std::string language = engine::ToLower(locale.substr(0, languageEnd));
   std::string territory;
   if (languageEnd != std::string_view::npos &&
       (locale[languageEnd] == '_' || locale[languageEnd] == '-')) {
     const auto rest = locale.substr(languageEnd + 1);
-    territory = Lower(rest.substr(0, rest.find_first_of(".@")));
+    territory = engine::ToLower(rest.substr(0, rest.find_first_of(".@")));
   }
   if (language == "zh") {
     if (territory == "cn" || territory == "sg" || territory == "hans")
