@@ -8,6 +8,7 @@
 #include "ads/ZQEvents.hpp"
 #include "analytics/EventManager.hpp"
 #include "config/ZQBuildParamsInside.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "config/ZQParseJsonConfig.hpp"
 #include "config/ZQProjectInfoInside.hpp"
 #include "engine/assets/Resources.hpp"
@@ -244,6 +245,7 @@ void CustomResourcesManager::MakeItems() {
         pluginsNames += "    Tallyo\n";
       } else if (name == "ZQLoggerConsole" && enableZQLogger) {
         auto* object = engine::SceneObject::Create("ZQLogger");
+        object->AddComponent<engine::SpriteRenderer>();  // the console puts its checkbox images on it
         object->AddComponent<Console>();
         pluginsNames += "    ZQ Logger\n";
       }

@@ -73,6 +73,7 @@ struct BadContent {
   const char* text;  // null: the file is removed
   const char* message;
 };
+void PrintTo(const BadContent& content, std::ostream* out) { *out << content.name; }
 
 class BadConfigurationTest : public RunnerTest, public ::testing::WithParamInterface<BadContent> {};
 

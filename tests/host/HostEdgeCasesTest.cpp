@@ -7,6 +7,7 @@
 #include "HostFixture.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 
 namespace hosttest {
 namespace {
@@ -112,6 +113,7 @@ TEST_F(HostTest, ConsoleMarkerIsMovedLastAndUnknownMarkersAreSkipped) {
   EXPECT_LT(ads->instanceId(), console->instanceId());
   EXPECT_NE(ads->GetComponent<Ads>(), nullptr);
   EXPECT_NE(console->GetComponent<ZQLogging::ZQLoggerConsole>(), nullptr);
+  EXPECT_NE(console->GetComponent<engine::SpriteRenderer>(), nullptr);
 }
 
 TEST_F(HostTest, DisabledPlugInsAreSkipped) {
