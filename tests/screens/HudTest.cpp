@@ -4,10 +4,13 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "ScreensTestContent.hpp"
 #include "engine/core/ObjectTemplate.hpp"
@@ -459,6 +462,19 @@ TEST_F(HudTest, ShippedLevelsNumberThemselvesByBuildIndex) {
     EXPECT_TRUE(Hud().CompletedLevelStore);
     EXPECT_TRUE(Hud().salutTemplate);
   }
+
+  // The menu offers exactly the level scenes: its level i (build index i + 1) exists, and no
+  // level scene is left without a button.
+  std::ifstream menuFile(std::filesystem::path(ARTILLERY_SOURCE_DIR) / "content/scenes/MainMenu.json");
+  const auto menu = nlohmann::json::parse(menuFile, nullptr, false);
+  ASSERT_FALSE(menu.is_discarded());
+  std::size_t menuLevels = 0;
+  for (const auto& object : menu.value("objects", nlohmann::json::array())) {
+    for (const auto& component : object.value("components", nlohmann::json::array())) {
+      if (component.value("type", "") == "MainMenu") menuLevels = component.at("fields").at("Levels").size();
+    }
+  }
+  EXPECT_EQ(menuLevels + 1, static_cast<std::size_t>(engine::Scenes::sceneCountInBuildSettings()));
 }
 
 }  // namespace

@@ -247,7 +247,11 @@ TEST_F(MainMenuTest, PlayStartsLevelZeroWithoutTheGridAndShowsLoadingMeanwhile) 
   ASSERT_TRUE(engine::Scenes::IsLoading());
   EXPECT_EQ(ActiveScene(), kMenuIndex);
   harness_->Step();
-  EXPECT_FALSE(harness_->FindText("Loading...").empty());
+  const auto loading = harness_->FindText("Loading...");
+  ASSERT_EQ(loading.size(), 2u) << "shadow and text";
+  // 1280 x 720, m = 720: half of m wide, centred, its top at 55/60 of the height less 1.5 eighths of m and half a unit.
+  ExpectRect(loading[1].rect, {460, 480, 360, 90});
+  ExpectRect(menu.loadingRect, {460, 480, 360, 90});
   EXPECT_FALSE(IsDrawn("OptionsButton"));
   EXPECT_EQ(ActiveScene(), 1);
   EXPECT_FALSE(harness_->LogContains("No sound founded: click"));  // play does not click

@@ -9,23 +9,35 @@ namespace {
 
 pugi::xml_node Node(pugi::xml_node_struct* node) { return pugi::xml_node(node); }
 
-void AppendText(const pugi::xml_node& node, std::string& out) {
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    switch (child.type()) {
-      case pugi::node_pcdata:
-      case pugi::node_cdata: out += child.value(); break;
-      case pugi::node_element: AppendText(child, out); break;
-      default: break;
+// Visits every node below `root` in document order. Iterative: the depth of a document is
+// outside input, and recursion over it could exhaust the stack.
+template <class Visit>
+void WalkBelow(const pugi::xml_node& root, Visit visit) {
+  pugi::xml_node node = root.first_child();
+  while (node) {
+    visit(node);
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
     }
+    while (!node.next_sibling()) {
+      node = node.parent();
+      if (!node || node == root) return;
+    }
+    node = node.next_sibling();
   }
 }
 
+void AppendText(const pugi::xml_node& node, std::string& out) {
+  WalkBelow(node, [&](const pugi::xml_node& n) {
+    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) out += n.value();
+  });
+}
+
 void CollectNamed(const pugi::xml_node& node, std::string_view name, std::vector<pugi::xml_node>& out) {
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
-    if (name == child.name()) out.push_back(child);
-    CollectNamed(child, name, out);
-  }
+  WalkBelow(node, [&](const pugi::xml_node& n) {
+    if (n.type() == pugi::node_element && name == n.name()) out.push_back(n);
+  });
 }
 
 }  // namespace

@@ -83,6 +83,20 @@ TEST(XmlDocumentTest, ElementsOutliveTheirDocumentObject) {
   EXPECT_EQ(line.InnerText(), "text");
 }
 
+TEST(XmlDocumentTest, VeryDeepDocumentsAreWalkedWithoutExhaustingTheStack) {
+  constexpr int kDepth = 200000;
+  std::string text;
+  for (int i = 0; i < kDepth; ++i) text += "<a>";
+  text += "<body>deep</body>";
+  for (int i = 0; i < kDepth; ++i) text += "</a>";
+  const auto document = XmlDocument::Parse(text);
+  ASSERT_TRUE(document.ok()) << document.error();
+  const auto bodies = document.FindAll("body");
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_EQ(bodies[0].InnerText(), "deep");
+  EXPECT_EQ(document.root().InnerText(), "deep");
+}
+
 TEST(XmlDocumentTest, ByteOrderMarkIsAccepted) {
   const auto doc = XmlDocument::Parse("\xEF\xBB\xBF<root>x</root>");
   ASSERT_TRUE(doc.ok()) << doc.error();
