@@ -1,9 +1,12 @@
 #include "config/ZQParseJsonConfig.hpp"
 
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "config/ZQBuildParamsInside.hpp"
@@ -17,13 +20,21 @@ namespace ZQConfigsParser {
 
 namespace {
 
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+/// Reads the file as text: a leading UTF-8 byte-order mark is not part of the text.
 std::string ReadWholeFile(const std::string& path) {
+  // A folder opens like a file here but reads as nothing; it is a reading error, not an empty file.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw std::runtime_error("Could not read file \"" + path + "\": it is a folder");
   std::ifstream file(path, std::ios::binary);
   if (!file) throw std::runtime_error("Could not open file \"" + path + "\"");
   std::ostringstream text;
   text << file.rdbuf();
   if (file.bad()) throw std::runtime_error("Could not read file \"" + path + "\"");
-  return std::move(text).str();
+  std::string result = std::move(text).str();
+  if (result.starts_with(kUtf8Bom)) result.erase(0, kUtf8Bom.size());
+  return result;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 
 #include "engine/core/SceneObject.hpp"
 
@@ -42,7 +43,10 @@ void ZQFiles::Create(const std::string& filePath, const std::string& fileName, c
 }
 
 void ZQFiles::Delete(const std::string& path) {
-  if (std::filesystem::is_regular_file(path)) {
+  // A path that cannot even be looked at (a name too long, a folder we may not read) holds no
+  // file we know of: a warning, as for a missing one.
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) {
     std::filesystem::remove(path);
     zqLogger.Log(path + " deleted successfully!");
   } else {

@@ -95,6 +95,45 @@ TEST_F(LoaderTest, MissingProjectFileIsAReadingError) {
   EXPECT_FALSE(ZQParseJsonConfig::GetZQProjectInfo().has_value());
 }
 
+// How a file on disk reaches its parser: as text (a byte-order mark is no part of it); a path
+// that cannot be read as a file is a reading error, not an empty text.
+struct DirectRead {
+  const char* name;
+  const char* buildsText;  // null: a folder stands where the build file should be
+  bool accepted;
+};
+void PrintTo(const DirectRead& read, std::ostream* out) { *out << read.name; }
+
+class DirectReadTest : public ConfigTest, public ::testing::WithParamInterface<DirectRead> {};
+
+TEST_P(DirectReadTest, ReachesTheParserAsText) {
+  WriteProject(GoodProject().dump());
+  if (GetParam().buildsText != nullptr) {
+    WriteBuilds(GetParam().buildsText + GoodBuilds().dump());
+  } else {
+    std::filesystem::create_directories(StreamingAssets() / "zq_builds.txt");
+  }
+  RunLoader();
+
+  EXPECT_EQ(ZQBuildParamsInside::_loaded, GetParam().accepted);
+  EXPECT_EQ(ZQParseJsonConfig::isInit, GetParam().accepted);
+  EXPECT_EQ(ZQParseJsonConfig::buildParamsError, !GetParam().accepted);
+  EXPECT_EQ(engine::Application::quitRequested(), !GetParam().accepted);
+  const auto errors = LoaderLines(engine::LogType::Error);
+  if (GetParam().accepted) {
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(ZQBuildParamsInside::bundle, "com.qrv.artillery");
+  } else {
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("ZQConfigParser: File reading error! Message: ", 0), 0u) << errors[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loader, DirectReadTest,
+                         ::testing::Values(DirectRead{"ByteOrderMark", "\xEF\xBB\xBF", true},
+                                           DirectRead{"Folder", nullptr, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LoaderTest, SecondLoaderDestroysItselfAndEachFileIsReadOnce) {
   WriteBuilds(GoodBuilds().dump());
   WriteProject(GoodProject().dump());

@@ -75,6 +75,24 @@ TEST_F(ZQFilesTest, DeleteRemovesAFileOrWarnsWhenItIsMissing) {
   EXPECT_TRUE(warned);
 }
 
+TEST_F(ZQFilesTest, DeleteOfWhatIsNoFileOnlyWarns) {
+  const std::string plainFile = (folder.path() / "plain").string();
+  std::ofstream(plainFile) << "x";
+  const std::string paths[] = {
+      folder.path().string(),                                // a folder
+      plainFile + "/below",                                  // below a file
+      (folder.path() / std::string(300, 'n')).string(),      // a name the system cannot look up
+      "",
+  };
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.size() > 80 ? path.substr(0, 80) + "..." : path);
+    harness.ClearLog();
+    EXPECT_NO_THROW(ZQFiles::Delete(path));
+    EXPECT_TRUE(harness.LogContains("ZQFiles: " + path + " not found!"));
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path()));
+}
+
 TEST_F(ZQFilesTest, TheFirstComponentStaysAndSurvivesSceneLoadsASecondRemovesItself) {
   auto* first = engine::SceneObject::Create("first")->AddComponent<ZQFiles>();
   EXPECT_EQ(ZQFiles::Instance.get(), first);
