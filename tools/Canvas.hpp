@@ -40,7 +40,9 @@ inline float RoundedBoxDistance(float px, float py, float cx, float cy, float hx
 
 class Canvas {
  public:
-  Canvas(int width, int height) : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height) {}
+  // Starts fully transparent: art draws only what it paints.
+  Canvas(int width, int height)
+      : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, Rgba{0, 0, 0, 0}) {}
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -197,6 +197,7 @@ void FigureGlyph(Canvas& c, float cx, float cy, float s, const Rgba& color) {
 void DigitGlyph(Canvas& c, float cx, float cy, float s, int digit, const Rgba& color) {
   static const int kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
   const float w = 0.22f * s, h = 0.36f * s, t = 0.09f * s;
+  if (digit == 1) cx -= w;  // a lone right-hand stroke: centre it as a "1" would be
   const float x0 = cx - w, x1 = cx + w, y0 = cy - h, ym = cy, y1 = cy + h;
   const float seg[7][4] = {{x0, y0, x1, y0}, {x1, y0, x1, ym}, {x1, ym, x1, y1}, {x0, y1, x1, y1},
                            {x0, ym, x0, y1}, {x0, y0, x0, ym}, {x0, ym, x1, ym}};
@@ -389,7 +390,9 @@ void MenuArt() {
     Save(c, "Images/Interface/Menu/MainMenuBackground.png");
   }
   {
-    Canvas c(512, 128);
+    // The menu stretches the title over most of the screen: the ribbon keeps to the top half
+    // (and the canvas roughly to that area's shape), so the buttons below stay clear.
+    Canvas c(512, 176);
     c.Polygon({{20, 30}, {492, 30}, {472, 98}, {40, 98}}, Shade(kRed, 0.7f));
     c.RoundedBox(40, 20, 432, 70, 14, Shade(kRed, 1.2f), Shade(kRed, 0.85f));
     for (int i = 0; i < 3; ++i) Star(c, 176.0f + i * 80, 55, 24, kGold);
