@@ -1,5 +1,6 @@
 // The game runner: loads the build's scene list, opens scene 0 and runs the frame loop.
-// Without a display (or with --headless) it runs on the headless backend.
+// With a display it opens a window; without one, with --headless, or when the window cannot
+// open, it runs on the headless backend.
 
 #include <charconv>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,8 @@
 #include "app/RegisterComponents.hpp"
 #include "config/ZQParseJsonConfig.hpp"
 #include "engine/audio/Audio.hpp"
+#include "engine/backend/DesktopBackend.hpp"
+#include "engine/backend/DrawListRasterizer.hpp"
 #include "engine/backend/FrameLoop.hpp"
 #include "engine/backend/HeadlessBackend.hpp"
 #include "engine/core/Engine.hpp"
@@ -52,6 +56,7 @@ struct Options {
   std::optional<std::string> language;
   std::optional<int> memoryMb;
   std::optional<std::filesystem::path> dumpGui;
+  std::optional<std::filesystem::path> screenshot;
   std::optional<std::int64_t> atFrame;
   std::vector<ScriptedClick> clicks;
 };
@@ -59,7 +64,7 @@ struct Options {
 constexpr std::string_view kUsage =
     "usage: artillery [--headless] [--frames N] [--content DIR] [--data-dir DIR] [--size WxH]\n"
     "                 [--platform NAME] [--lang LANGUAGE] [--memory MB]\n"
-    "                 [--dump-gui FILE --at-frame N] [--click X,Y@FRAME ...]\n";
+    "                 [--dump-gui FILE] [--screenshot FILE] [--at-frame N] [--click X,Y@FRAME ...]\n";
 
 bool ParseInt(std::string_view text, long long& out) {
   const auto* end = text.data() + text.size();
@@ -125,6 +130,10 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
       auto v = value();
       if (!v || v->empty()) return "--dump-gui needs a file name";
       options.dumpGui = std::filesystem::path(std::string(*v));
+    } else if (arg == "--screenshot") {
+      auto v = value();
+      if (!v || v->empty()) return "--screenshot needs a file name";
+      options.screenshot = std::filesystem::path(std::string(*v));
     } else if (arg == "--at-frame") {
       auto v = value();
       long long n = 0;
@@ -143,12 +152,15 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
     }
   }
   if (options.dumpGui && !options.atFrame) return "--dump-gui needs --at-frame N";
-  if (options.atFrame && !options.dumpGui) return "--at-frame goes with --dump-gui FILE";
+  if (options.screenshot && !options.atFrame) return "--screenshot needs --at-frame N";
+  if (options.atFrame && !options.dumpGui && !options.screenshot) {
+    return "--at-frame goes with --dump-gui FILE or --screenshot FILE";
+  }
   return std::nullopt;
 }
 
-// Drives the scripted clicks and writes the GUI dump, from the engine's end-of-frame hook, so a
-// press queued there is taken in by the next frame's input step.
+// Drives the scripted clicks and captures frame N's GUI (the dump and the screenshot), from the
+// engine's end-of-frame hook, so a press queued there is taken in by the next frame's input step.
 class GuiScript {
  public:
   explicit GuiScript(const Options& options) : options_(options) {}
@@ -158,12 +170,12 @@ class GuiScript {
     engine.hooks().endFrame.push_back([this] { OnEndFrame(); });
   }
 
-  /// Empty when the dump was written or none was asked for; the error text otherwise.
+  /// Empty when every capture asked for was written; the error text otherwise.
   std::optional<std::string> Finish(std::int64_t framesRun) const {
-    if (!options_.dumpGui || dumped_) return std::nullopt;
-    if (!dumpError_.empty()) return dumpError_;
-    return "--dump-gui: the run stopped after " + std::to_string(framesRun) + " frames, before frame " +
-           std::to_string(*options_.atFrame);
+    if (!captureError_.empty()) return captureError_;
+    if (!options_.atFrame || captured_) return std::nullopt;
+    return std::string(options_.dumpGui ? "--dump-gui" : "--screenshot") + ": the run stopped after " +
+           std::to_string(framesRun) + " frames, before frame " + std::to_string(*options_.atFrame);
   }
 
  private:
@@ -190,8 +202,29 @@ class GuiScript {
 
   void OnEndFrame() {
     const std::int64_t frame = engine::Time::frameCount();
-    if (options_.dumpGui && frame == *options_.atFrame) Dump(frame);
+    if (options_.atFrame && frame == *options_.atFrame) Capture(frame);
     QueueFor(frame + 1);
+  }
+
+  void Capture(std::int64_t frame) {
+    captured_ = true;
+    if (options_.dumpGui) Dump(frame);
+    if (options_.screenshot) Screenshot(frame);
+  }
+
+  void Screenshot(std::int64_t frame) {
+    const auto picture = engine::DrawListRasterizer::Render(engine::GUI::drawList(), engine::Screen::width(),
+                                                           engine::Screen::height());
+    if (!picture.WritePng(*options_.screenshot)) {
+      Fail("--screenshot: cannot write " + options_.screenshot->string());
+      return;
+    }
+    engine::Log::Info("Screenshot of frame " + std::to_string(frame) + " written to " + options_.screenshot->string());
+  }
+
+  // The first failure is the one reported.
+  void Fail(std::string error) {
+    if (captureError_.empty()) captureError_ = std::move(error);
   }
 
   void Dump(std::int64_t frame) {
@@ -202,16 +235,15 @@ class GuiScript {
     out << json.dump(1) << '\n';
     out.close();
     if (!out) {
-      dumpError_ = "--dump-gui: cannot write " + options_.dumpGui->string();
+      Fail("--dump-gui: cannot write " + options_.dumpGui->string());
       return;
     }
-    dumped_ = true;
     engine::Log::Info("GUI of frame " + std::to_string(frame) + " written to " + options_.dumpGui->string());
   }
 
   const Options& options_;
-  bool dumped_ = false;
-  std::string dumpError_;
+  bool captured_ = false;
+  std::string captureError_;
 };
 
 std::filesystem::path DefaultDataDir() {
@@ -258,13 +290,21 @@ int main(int argc, char** argv) {
     std::cerr << "artillery: " << *error << "\n";
     return 2;
   }
-  if (!options.headless && std::getenv("DISPLAY") == nullptr) options.headless = true;
-  if (!options.headless) {
-    std::cerr << "artillery: no window backend in this build yet; running headless\n";
-  }
+  auto hasVariable = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  if (!hasVariable("DISPLAY") && !hasVariable("WAYLAND_DISPLAY")) options.headless = true;
 
   app::RegisterComponents();
-  engine::HeadlessBackend backend(options.width, options.height);
+  // A display gets a window; a window that cannot open leaves the run headless, saying why.
+  std::unique_ptr<engine::Backend> backend;
+  if (!options.headless) {
+    std::string why;
+    backend = engine::DesktopBackend::Create({.width = options.width, .height = options.height}, &why);
+    if (!backend) std::cerr << "artillery: no window (" << why << "); running headless\n";
+  }
+  if (!backend) backend = std::make_unique<engine::HeadlessBackend>(options.width, options.height);
   engine::EngineConfig config;
   config.contentRoot = options.content;
   config.dataDir = options.dataDir;
@@ -287,11 +327,11 @@ int main(int argc, char** argv) {
     std::cerr << "artillery: cannot open the first scene: " << *error << "\n";
     return 1;
   }
-  // A dump without a frame budget ends the run with the dumped frame.
-  if (options.dumpGui && !options.frames) options.frames = *options.atFrame;
+  // A capture without a frame budget ends the run with the captured frame.
+  if (options.atFrame && !options.frames) options.frames = *options.atFrame;
   GuiScript guiScript(options);
   guiScript.Install(engine);
-  const auto frames = engine::RunFrameLoop(engine, backend, options.frames);
+  const auto frames = engine::RunFrameLoop(engine, *backend, options.frames);
   engine::Log::Info("Stopped after " + std::to_string(frames) + " frames" +
                     (engine::Application::quitRequested() ? " (quit requested)" : ""));
   // A bad configuration file has already logged its message and asked to quit.

@@ -1,0 +1,283 @@
+#include "engine/backend/DesktopBackend.hpp"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <optional>
+#include <thread>
+
+#include "engine/audio/AudioDevice.hpp"
+#include "engine/backend/GlRenderer.hpp"
+#include "engine/gui/GUI.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/platform/Screen.hpp"
+
+namespace engine {
+namespace {
+
+constexpr double kMaxFrameSeconds = 0.25;
+constexpr double kPacedFrameSeconds = 1.0 / 60.0;
+
+std::optional<KeyCode> ToKeyCode(SDL_Keycode key) {
+  // SDL numbers letters, digits and the ASCII controls as the engine does.
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(key);
+  if (key >= SDLK_0 && key <= SDLK_9) return static_cast<KeyCode>(key);
+  if (key >= SDLK_F1 && key <= SDLK_F12) {
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+  }
+  switch (key) {
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;  // the back key of phones and remotes
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_BACKQUOTE:
+      return KeyCode::BackQuote;
+    case SDLK_DELETE:
+      return KeyCode::Delete;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_MENU:
+    case SDLK_APPLICATION:
+      return KeyCode::Menu;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<int> ToMouseButton(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+Color32 FramePixels::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+  const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)) *
+                 4;
+  return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+std::unique_ptr<DesktopBackend> DesktopBackend::Create(const Options& options, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::unique_ptr<DesktopBackend> {
+    if (error) *error = why;
+    return nullptr;
+  };
+  // The mouse plays finger 0 through engine::Input; SDL must not add touches of its own.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    return fail(std::string("cannot start SDL video: ") + SDL_GetError());
+  }
+  std::unique_ptr<DesktopBackend> backend(new DesktopBackend());
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  backend->window_ =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(options.width, 1), std::max(options.height, 1),
+                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+  if (backend->window_ == nullptr)
+    return fail(std::string("cannot open a window: ") + SDL_GetError());
+  backend->glContext_ = SDL_GL_CreateContext(backend->window_);
+  if (backend->glContext_ == nullptr) {
+    return fail(std::string("cannot create an OpenGL context: ") + SDL_GetError());
+  }
+  SDL_GL_MakeCurrent(backend->window_, backend->glContext_);
+  std::string why;
+  backend->renderer_ = GlRenderer::Create(&why);
+  if (!backend->renderer_) return fail("the OpenGL context cannot draw the game: " + why);
+  if (const auto* version = glGetString(GL_VERSION))
+    backend->glVersion_ = reinterpret_cast<const char*>(version);
+  backend->pace_ = !options.vsync || SDL_GL_SetSwapInterval(1) != 0;
+  if (!options.vsync) SDL_GL_SetSwapInterval(0);
+
+  int w = 0, h = 0;
+  SDL_GetWindowSize(backend->window_, &w, &h);
+  backend->SetWindowSize(w, h);
+  Input::SetMouseEmulatesTouch(true);
+  if (options.openAudio) backend->openedAudio_ = AudioDevice::OpenSdl();  // logs why when it cannot
+  backend->lastFrame_ = std::chrono::steady_clock::now();
+  Log::Info("Window " + std::to_string(w) + "x" + std::to_string(h) + ", OpenGL " +
+            backend->glVersion_ + ", audio " + AudioDevice::name());
+  return backend;
+}
+
+DesktopBackend::~DesktopBackend() {
+  if (openedAudio_) AudioDevice::Close();
+  if (glContext_ != nullptr) {
+    SDL_GL_MakeCurrent(window_, glContext_);
+    renderer_.reset();
+    SDL_GL_DeleteContext(glContext_);
+  }
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void DesktopBackend::SetWindowSize(int width, int height) {
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+  Screen::SetSize(width_, height_);
+}
+
+int DesktopBackend::TouchFinger(std::int64_t sdlFinger, bool begin) {
+  for (std::size_t i = 0; i < fingers_.size(); ++i) {
+    if (fingers_[i] == sdlFinger) return static_cast<int>(i);
+  }
+  if (!begin) return -1;
+  // Engine finger ids are small and reused, lowest free first, as a phone numbers them.
+  auto free = std::find(fingers_.begin(), fingers_.end(), -1);
+  if (free == fingers_.end()) free = fingers_.insert(fingers_.end(), -1);
+  *free = sdlFinger;
+  return static_cast<int>(free - fingers_.begin());
+}
+
+bool DesktopBackend::PollEvents() {
+  bool open = true;
+  const auto h = static_cast<float>(height_);
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT:
+        open = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_RESIZED) {
+          SetWindowSize(event.window.data1, event.window.data2);
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        Input::QueueMouseMove(
+            {static_cast<float>(event.motion.x), static_cast<float>(height_ - event.motion.y)});
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (const auto button = ToMouseButton(event.button.button)) {
+          Input::QueueMouseMove(
+              {static_cast<float>(event.button.x), static_cast<float>(height_ - event.button.y)});
+          Input::QueueMouseButton(*button, event.type == SDL_MOUSEBUTTONDOWN);
+        }
+        break;
+      case SDL_MOUSEWHEEL: {
+        const float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        Input::QueueMouseWheel({sign * event.wheel.preciseX, sign * event.wheel.preciseY});
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        // A device with a real touch screen: fingers come as they are, and the pointer SDL
+        // derives from them stays a mouse only, or every press would be two touches.
+        if (!realTouchSeen_) {
+          realTouchSeen_ = true;
+          Input::SetMouseEmulatesTouch(false);
+        }
+        const bool begin = event.type == SDL_FINGERDOWN;
+        const int finger = TouchFinger(event.tfinger.fingerId, begin);
+        if (finger < 0) break;
+        const Vector2 at{event.tfinger.x * static_cast<float>(width_),
+                         (1.0f - event.tfinger.y) * h};
+        if (begin) {
+          Input::QueueTouchBegin(finger, at);
+        } else if (event.type == SDL_FINGERMOTION) {
+          Input::QueueTouchMove(finger, at);
+        } else {
+          Input::QueueTouchEnd(finger, at);
+          fingers_[static_cast<std::size_t>(finger)] = -1;
+        }
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (event.key.repeat != 0) break;  // held keys stay down; repeats change nothing
+        if (const auto key = ToKeyCode(event.key.keysym.sym))
+          Input::QueueKey(*key, event.type == SDL_KEYDOWN);
+        break;
+      default:
+        break;
+    }
+  }
+  return open;
+}
+
+double DesktopBackend::NextFrameSeconds() {
+  if (pace_) {
+    std::this_thread::sleep_until(lastFrame_ + std::chrono::duration<double>(kPacedFrameSeconds));
+  }
+  const auto now = std::chrono::steady_clock::now();
+  const double elapsed = std::chrono::duration<double>(now - lastFrame_).count();
+  lastFrame_ = now;
+  return std::clamp(elapsed, 0.0, kMaxFrameSeconds);
+}
+
+void DesktopBackend::Render(const DrawList& list) {
+  SDL_GL_MakeCurrent(window_, glContext_);
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  renderer_->DropStale();
+  renderer_->DrawScene(dw, dh);
+  renderer_->DrawGui(list, width_, height_, dw, dh);
+}
+
+void DesktopBackend::Present() {
+  Render(GUI::drawList());
+  SDL_GL_SwapWindow(window_);
+}
+
+std::size_t DesktopBackend::gpuTextureCount() const { return renderer_->textureCount(); }
+
+FramePixels DesktopBackend::ReadPixels() const {
+  SDL_GL_MakeCurrent(window_, glContext_);
+  FramePixels pixels;
+  SDL_GL_GetDrawableSize(window_, &pixels.width, &pixels.height);
+  const auto rowBytes = static_cast<std::size_t>(pixels.width) * 4;
+  std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(pixels.height));
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, pixels.width, pixels.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  pixels.rgba.resize(bottomUp.size());
+  for (int y = 0; y < pixels.height; ++y) {
+    const auto from =
+        bottomUp.begin() +
+        static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(pixels.height - 1 - y));
+    std::copy(
+        from, from + static_cast<std::ptrdiff_t>(rowBytes),
+        pixels.rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(y)));
+  }
+  return pixels;
+}
+
+}  // namespace engine

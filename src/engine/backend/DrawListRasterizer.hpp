@@ -1,0 +1,59 @@
+#pragma once
+// A software picture of a GUI draw list: what a window would show, made without a display, for
+// screenshots of headless runs and for tests that look at pixels. Pixels are RGBA8 with rows
+// top-down and the origin at the top-left corner, the same space as the draw list's rectangles.
+//
+// Entries are drawn back to front: higher depth first, then in drawing order. Textures are
+// sampled bilinearly through the entry's uv rectangle (nine-sliced when it has a border), tinted
+// and alpha-blended; a Box without a texture is a solid box of its tint; other entries without a
+// texture draw only their text. Rotation and flips are applied about the rectangle's centre, and
+// text is laid out with the entry's font exactly as the GUI measured it.
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "engine/gui/DrawList.hpp"
+#include "engine/math/Color.hpp"
+
+namespace engine {
+
+class DrawListRasterizer {
+ public:
+  /// Dark grey, what shows where nothing is drawn.
+  static constexpr Color kClearColor{0.18f, 0.18f, 0.18f, 1.0f};
+
+  /// A width x height picture (pixels; negative sizes count as 0) filled with kClearColor.
+  DrawListRasterizer(int width, int height);
+
+  /// A picture of `list` on a width x height screen.
+  static DrawListRasterizer Render(const DrawList& list, int width, int height);
+
+  /// Fills every pixel with `color`.
+  void Clear(const Color& color = kClearColor);
+  /// Draws every entry of `list` on top of what is there, back to front (see above).
+  void Draw(const DrawList& list);
+  /// Draws one entry on top of what is there.
+  void Draw(const DrawEntry& entry);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  /// The pixel at (x, y), origin top-left; transparent black outside the picture.
+  Color32 PixelAt(int x, int y) const;
+  /// RGBA8 bytes, rows top-down, 4 bytes per pixel.
+  const std::vector<std::uint8_t>& rgba() const { return rgba_; }
+
+  /// Writes the picture as a PNG file; false when it cannot be written.
+  bool WritePng(const std::filesystem::path& path) const;
+
+ private:
+  void DrawBackground(const DrawEntry& entry);
+  void DrawText(const DrawEntry& entry);
+  void Blend(int x, int y, const Color& color, bool alphaBlend);
+
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> rgba_;
+};
+
+}  // namespace engine
