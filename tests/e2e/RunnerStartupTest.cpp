@@ -3,54 +3,36 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "support/RunProcess.hpp"
+#include "support/TestFolder.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int status = -1;
-  std::string output;
-};
-
-RunResult RunArtillery(const fs::path& content, const fs::path& dataDir, int frames) {
-  const std::string command = std::string("'") + ARTILLERY_BINARY + "' --headless --frames " + std::to_string(frames) +
-                              " --content '" + content.string() + "' --data-dir '" + dataDir.string() + "' 2>&1";
-  RunResult result;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) result.output += buffer.data();
-  const int raw = ::pclose(pipe);
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return result;
+test_support::ProcessResult RunArtillery(const fs::path& content, const fs::path& dataDir, int frames) {
+  using test_support::ShellQuote;
+  return test_support::RunCaptured(ShellQuote(ARTILLERY_BINARY) + " --headless --frames " + std::to_string(frames) +
+                                   " --content " + ShellQuote(content.string()) + " --data-dir " +
+                                   ShellQuote(dataDir.string()));
 }
 
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("artillery-e2e-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
     fs::copy(fs::path(ARTILLERY_SOURCE_DIR) / "content", root_ / "content", fs::copy_options::recursive);
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   fs::path content() const { return root_ / "content"; }
   fs::path data() const { return root_ / "data"; }
   void Write(const fs::path& relative, const std::string& text) { std::ofstream(content() / relative, std::ios::binary) << text; }
 
  private:
-  fs::path root_;
+  test_support::TestFolder root_{"artillery-e2e"};
 };
 
 TEST_F(RunnerTest, GoodContentStartsThePlugInsAndExitsZero) {

@@ -3,11 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,6 +28,8 @@
 #include "screens/MusicPlayer.hpp"
 #include "screens/ScreensComponents.hpp"
 #include "screens/SoundPlayer.hpp"
+#include "support/RunProcess.hpp"
+#include "support/TestFolder.hpp"
 
 namespace {
 
@@ -572,26 +570,12 @@ TEST_F(MainMenuTest, SceneFileWithBadMenuValuesIsRefusedByName) {
 // line with scripted clicks, read back through its GUI dump.
 class MainMenuRunnerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("artillery-menu-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-
   // Runs the game headless with `args`; the exit status, and the output in `output_`.
   int Run(const std::string& args) {
-    const std::string command = std::string("'") + ARTILLERY_BINARY + "' --headless --data-dir '" +
-                                (root_ / "data").string() + "' " + args + " 2>&1";
-    output_.clear();
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return -1;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) output_ += buffer.data();
-    const int raw = ::pclose(pipe);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    auto result = test_support::RunCaptured(test_support::ShellQuote(ARTILLERY_BINARY) + " --headless --data-dir " +
+                                            test_support::ShellQuote((root_ / "data").string()) + " " + args);
+    output_ = std::move(result.output);
+    return result.status;
   }
 
   // The draw list of frame `frame` after `clicks` ("X,Y@FRAME" each).
@@ -622,7 +606,7 @@ class MainMenuRunnerTest : public ::testing::Test {
   }
   static std::vector<float> RectOf(const nlohmann::json& entry) { return entry.at("rect").get<std::vector<float>>(); }
 
-  std::filesystem::path root_;
+  test_support::TestFolder root_{"artillery-menu"};
   std::string output_;
 };
 

@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +13,8 @@
 
 #include "engine/backend/DrawListRasterizer.hpp"
 #include "engine/gui/Font.hpp"
+#include "support/RunProcess.hpp"
+#include "support/TestFolder.hpp"
 
 namespace {
 
@@ -332,22 +330,13 @@ TEST_F(TextTest, TextTurnsWithItsEntry) {
 
 class PngTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("artillery-raster-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-
   static std::shared_ptr<engine::Texture2D> Decode(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     return engine::Texture2D::FromImage(bytes);
   }
 
-  std::filesystem::path root_;
+  test_support::TestFolder root_{"artillery-raster"};
 };
 
 TEST_F(PngTest, WrittenPictureDecodesToTheSamePixels) {
@@ -373,15 +362,10 @@ TEST_F(PngTest, UnwritablePathIsReported) {
 class ScreenshotRunnerTest : public PngTest {
  protected:
   int Run(const std::string& args) {
-    const std::string command = std::string("'") + ARTILLERY_BINARY + "' --headless --data-dir '" +
-                                (root_ / "data").string() + "' " + args + " 2>&1";
-    output_.clear();
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return -1;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) output_ += buffer.data();
-    const int raw = ::pclose(pipe);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    auto result = test_support::RunCaptured(test_support::ShellQuote(ARTILLERY_BINARY) + " --headless --data-dir " +
+                                            test_support::ShellQuote((root_ / "data").string()) + " " + args);
+    output_ = std::move(result.output);
+    return result.status;
   }
   std::string output_;
 };
