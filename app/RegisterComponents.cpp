@@ -3,6 +3,7 @@
 #include "ads/AdsComponents.hpp"
 #include "analytics/AnalyticsComponents.hpp"
 #include "config/ConfigComponents.hpp"
+#include "controls/ControlsComponents.hpp"
 #include "host/HostComponents.hpp"
 #include "screens/ScreensComponents.hpp"
 
@@ -15,6 +16,7 @@ void RegisterComponents() {
   Tallyo::RegisterAnalyticsComponents();
   CustomCode::RegisterHostComponents();
   RegisterScreensComponents();
+  RegisterControlsComponents();
 }
 
 }  // namespace app

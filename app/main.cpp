@@ -27,6 +27,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/gui/GUI.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/Device.hpp"
 #include "engine/platform/Log.hpp"
@@ -315,6 +316,7 @@ int main(int argc, char** argv) {
   engine::InstallGui(engine);
   engine::InstallRender(engine);
   engine::InstallAudio(engine);
+  engine::InstallPhysics(engine);
   if (const auto& error = engine.buildListError()) {
     std::cerr << "artillery: bad scene list: " << *error << "\n";
     return 1;

@@ -8,6 +8,7 @@
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/gui/GUI.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/Device.hpp"
 #include "engine/platform/Log.hpp"
@@ -60,6 +61,7 @@ Harness::Harness(HarnessOptions options)
   InstallGui(*engine_);
   InstallRender(*engine_);
   InstallAudio(*engine_);
+  InstallPhysics(*engine_);
 }
 
 Harness::~Harness() {

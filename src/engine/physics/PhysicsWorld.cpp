@@ -1,0 +1,352 @@
+#include "engine/physics/PhysicsWorld.hpp"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Collision.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/platform/Log.hpp"
+
+namespace engine {
+namespace {
+
+std::unique_ptr<PhysicsWorld> current;
+
+// Friction as the common default surface; no bounce.
+constexpr float kFriction = 0.6f;
+// Bodies slower than this (m/s and rad/s) for two seconds go to sleep.
+constexpr float kSleepLinear = 0.05f;
+constexpr float kSleepAngular = 0.05f;
+
+btTransform TransformOf(SceneObject& object) {
+  return btTransform(ToBt(object.transform().rotation()), ToBt(object.transform().position()));
+}
+
+bool SameBits(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool SameBits(const Quaternion& a, const Quaternion& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+btVector3 PointVelocity(const PhysicsBody& b, const btVector3& point) {
+  return b.preLinear + b.preAngular.cross(point - b.preCentre);
+}
+
+}  // namespace
+
+bool PhysicsBody::dynamic() const { return rigidbody && !rigidbody->isKinematic(); }
+bool PhysicsBody::kinematic() const { return rigidbody && rigidbody->isKinematic(); }
+
+Collider* PhysicsBody::ColliderAt(int index) const {
+  if (colliders.empty()) return nullptr;
+  if (!compound || index < 0 || index >= static_cast<int>(colliders.size())) return colliders.front().get();
+  return colliders[static_cast<std::size_t>(index)].get();
+}
+
+PhysicsWorld::PhysicsWorld()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                          solver_.get(), configuration_.get())) {
+  dynamics_->setGravity(ToBt(gravity_));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (auto& entry : bodies_) RemoveFromWorld(*entry);
+  bodies_.clear();
+}
+
+PhysicsWorld* PhysicsWorld::TryCurrent() { return current.get(); }
+void PhysicsWorld::SetCurrent(std::unique_ptr<PhysicsWorld> world) { current = std::move(world); }
+
+void PhysicsWorld::SetGravity(const Vector3& gravity) {
+  gravity_ = gravity;
+  dynamics_->setGravity(ToBt(gravity));
+  for (auto& entry : bodies_) {
+    if (entry->body && entry->rigidbody && entry->rigidbody->useGravity()) {
+      entry->body->setGravity(ToBt(gravity));
+      entry->body->activate(true);
+    }
+  }
+}
+
+void PhysicsWorld::Changed(SceneObject& object) {
+  auto it = byObject_.find(&object);
+  if (it != byObject_.end() && !it->second->object) {
+    // A dead object's entry whose address was reused: drop it before it is mistaken for this one.
+    PhysicsBody* stale = it->second;
+    stale->key = nullptr;
+    byObject_.erase(it);
+    it = byObject_.end();
+  }
+  if (it == byObject_.end()) {
+    auto entry = std::make_unique<PhysicsBody>();
+    entry->id = nextId_++;
+    entry->key = &object;
+    entry->object = Ref<SceneObject>(&object);
+    byObject_[&object] = entry.get();
+    bodies_.push_back(std::move(entry));
+  } else {
+    it->second->dirty = true;
+  }
+  pending_ = true;
+}
+
+PhysicsBody* PhysicsWorld::BodyOf(const SceneObject& object) {
+  Flush();
+  auto it = byObject_.find(&object);
+  return it == byObject_.end() ? nullptr : it->second;
+}
+
+const std::vector<std::unique_ptr<PhysicsBody>>& PhysicsWorld::bodies() {
+  Flush();
+  return bodies_;
+}
+
+void PhysicsWorld::Flush() {
+  if (!pending_) return;
+  pending_ = false;
+  for (auto& entry : bodies_) {
+    if (!entry->dirty && entry->object) continue;
+    entry->dirty = false;
+    bool keep = false;
+    if (SceneObject* object = entry->object.get()) {
+      entry->colliders.clear();
+      for (Collider* c : object->GetComponents<Collider>()) {
+        if (c->inPhysics()) entry->colliders.emplace_back(c);
+      }
+      entry->rigidbody.Reset();
+      for (Rigidbody* rb : object->GetComponents<Rigidbody>()) {
+        if (rb->inPhysics()) {
+          entry->rigidbody = Ref<Rigidbody>(rb);
+          break;
+        }
+      }
+      keep = entry->rigidbody || !entry->colliders.empty();
+    }
+    if (keep) {
+      Rebuild(*entry);
+    } else {
+      RemoveFromWorld(*entry);
+      if (entry->key) byObject_.erase(entry->key);
+      entry->key = nullptr;
+    }
+  }
+  std::erase_if(bodies_, [](const auto& entry) { return entry->key == nullptr; });
+}
+
+void PhysicsWorld::RemoveFromWorld(PhysicsBody& entry) {
+  if (entry.body) {
+    // Keep the motion of a body that is only being rebuilt or set aside.
+    if (Rigidbody* rb = entry.rigidbody.get(); rb && entry.dynamic()) {
+      rb->velocity_ = FromBt(entry.body->getLinearVelocity());
+      rb->angularVelocity_ = FromBt(entry.body->getAngularVelocity());
+    }
+    dynamics_->removeRigidBody(entry.body.get());
+    entry.body.reset();
+  }
+  entry.shapes.clear();
+}
+
+void PhysicsWorld::Rebuild(PhysicsBody& entry) {
+  RemoveFromWorld(entry);
+  SceneObject& object = *entry.object;
+  Rigidbody* rb = entry.rigidbody.get();
+  const bool dynamic = rb && !rb->isKinematic();
+
+  if (rb) {
+    std::erase_if(entry.colliders, [&](const Ref<Collider>& c) {
+      if (!dynamic_cast<PlaneCollider*>(c.get())) return false;
+      Log::Warning("PlaneCollider on " + object.name() + " is left out: planes are static ground only");
+      return true;
+    });
+  }
+
+  btCollisionShape* shape = nullptr;
+  bool solid = true;
+  entry.compound = false;
+  if (entry.colliders.empty()) {
+    // A body without colliders still falls and turns (as a ball would) but touches nothing.
+    entry.shapes.push_back(std::make_unique<btSphereShape>(0.5f));
+    shape = entry.shapes.back().get();
+    solid = false;
+  } else if (entry.colliders.size() == 1 && SameBits(entry.colliders[0]->ScaledCenter(), Vector3::zero())) {
+    entry.shapes.push_back(entry.colliders[0]->MakeShape());
+    shape = entry.shapes.back().get();
+  } else {
+    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(entry.colliders.size()));
+    for (const auto& c : entry.colliders) {
+      entry.shapes.push_back(c->MakeShape());
+      btTransform local;
+      local.setIdentity();
+      local.setOrigin(ToBt(c->ScaledCenter()));
+      compound->addChildShape(local, entry.shapes.back().get());
+    }
+    entry.shapes.push_back(std::move(compound));
+    shape = entry.shapes.back().get();
+    entry.compound = true;
+  }
+
+  const btScalar mass = dynamic ? rb->mass() : 0;
+  btVector3 inertia(0, 0, 0);
+  if (dynamic) shape->calculateLocalInertia(mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+  info.m_startWorldTransform = TransformOf(object);
+  info.m_friction = kFriction;
+  info.m_restitution = 0;
+  info.m_linearSleepingThreshold = kSleepLinear;
+  info.m_angularSleepingThreshold = kSleepAngular;
+  entry.body = std::make_unique<btRigidBody>(info);
+  btRigidBody& body = *entry.body;
+  body.setUserPointer(&entry);
+  if (rb && rb->isKinematic()) {
+    body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setActivationState(DISABLE_DEACTIVATION);
+  }
+  if (rb && !rb->useGravity()) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  if (solid) {
+    dynamics_->addRigidBody(&body);
+  } else {
+    dynamics_->addRigidBody(&body, 0, 0);
+  }
+  if (rb && !rb->useGravity()) body.setGravity(btVector3(0, 0, 0));
+  if (dynamic) {
+    body.setLinearVelocity(ToBt(rb->velocity_));
+    body.setAngularVelocity(ToBt(rb->angularVelocity_));
+  }
+  if (rb) {
+    rb->velocity_ = Vector3::zero();
+    rb->angularVelocity_ = Vector3::zero();
+  }
+  entry.syncedPosition = object.transform().position();
+  entry.syncedRotation = object.transform().rotation();
+}
+
+void PhysicsWorld::SyncBeforeStep(float dt) {
+  for (auto& entry : bodies_) {
+    SceneObject* object = entry->object.get();
+    if (!object || !entry->body) continue;
+    btRigidBody& body = *entry->body;
+    Transform& t = object->transform();
+    if (entry->movePosition) t.SetPosition(*entry->movePosition);
+    if (entry->moveRotation) t.SetRotation(*entry->moveRotation);
+    entry->movePosition.reset();
+    entry->moveRotation.reset();
+    const Vector3 position = t.position();
+    const Quaternion rotation = t.rotation();
+    const bool moved = !SameBits(position, entry->syncedPosition) || !SameBits(rotation, entry->syncedRotation);
+    if (entry->kinematic()) {
+      // Bullet derives the kinematic body's velocity from this move.
+      body.setWorldTransform(btTransform(ToBt(rotation), ToBt(position)));
+    } else if (moved) {
+      const btTransform placed(ToBt(rotation), ToBt(position));
+      body.setWorldTransform(placed);
+      body.setInterpolationWorldTransform(placed);
+      body.activate(true);
+      dynamics_->updateSingleAabb(&body);
+    }
+    if (entry->dynamic()) {
+      const Rigidbody& rb = *entry->rigidbody;
+      if (rb.drag() > 0) body.setLinearVelocity(body.getLinearVelocity() * (1 / (1 + rb.drag() * dt)));
+      if (rb.angularDrag() > 0) {
+        body.setAngularVelocity(body.getAngularVelocity() * (1 / (1 + rb.angularDrag() * dt)));
+      }
+    }
+    entry->preLinear = entry->rigidbody ? body.getLinearVelocity() : btVector3(0, 0, 0);
+    entry->preAngular = entry->rigidbody ? body.getAngularVelocity() : btVector3(0, 0, 0);
+    entry->preCentre = body.getWorldTransform().getOrigin();
+  }
+}
+
+void PhysicsWorld::SyncAfterStep() {
+  for (auto& entry : bodies_) {
+    SceneObject* object = entry->object.get();
+    if (!object || !entry->body) continue;
+    Transform& t = object->transform();
+    if (entry->dynamic()) {
+      const btTransform& w = entry->body->getWorldTransform();
+      t.SetPosition(FromBt(w.getOrigin()));
+      t.SetRotation(FromBt(w.getRotation()));
+    }
+    entry->syncedPosition = t.position();
+    entry->syncedRotation = t.rotation();
+  }
+}
+
+void PhysicsWorld::Step(float dt) {
+  Flush();
+  SyncBeforeStep(dt);
+  // One internal step of exactly dt: the fixed step is the simulation's step.
+  dynamics_->stepSimulation(dt, 0, dt);
+  SyncAfterStep();
+  DeliverNewContacts();
+}
+
+void PhysicsWorld::DeliverNewContacts() {
+  struct NewContact {
+    std::pair<std::uint64_t, std::uint64_t> key;
+    Ref<SceneObject> objectA, objectB;
+    Collision forA, forB;
+  };
+  std::vector<NewContact> fresh;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> touching;
+  const int manifolds = dispatcher_->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    auto* a = static_cast<PhysicsBody*>(m->getBody0()->getUserPointer());
+    auto* b = static_cast<PhysicsBody*>(m->getBody1()->getUserPointer());
+    if (!a || !b || !a->object || !b->object) continue;
+    const std::pair<std::uint64_t, std::uint64_t> key = std::minmax(a->id, b->id);
+    touching.insert(key);
+    if (touching_.count(key)) continue;
+    auto found = std::find_if(fresh.begin(), fresh.end(), [&](const NewContact& c) { return c.key == key; });
+    if (found == fresh.end()) {
+      NewContact c;
+      c.key = key;
+      c.objectA = a->object;
+      c.objectB = b->object;
+      c.forA.gameObject = b->object;
+      c.forA.rigidbody = b->rigidbody;
+      c.forB.gameObject = a->object;
+      c.forB.rigidbody = a->rigidbody;
+      // The deepest point gives the velocity of the impact.
+      int deepest = 0;
+      for (int p = 1; p < m->getNumContacts(); ++p) {
+        if (m->getContactPoint(p).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = p;
+      }
+      const btManifoldPoint& d = m->getContactPoint(deepest);
+      const btVector3 at = (d.getPositionWorldOnA() + d.getPositionWorldOnB()) * 0.5f;
+      const btVector3 relative = PointVelocity(*b, at) - PointVelocity(*a, at);
+      c.forA.relativeVelocity = FromBt(relative);
+      c.forB.relativeVelocity = FromBt(-relative);
+      c.forA.collider = Ref<Collider>(b->ColliderAt(d.m_index1));
+      c.forB.collider = Ref<Collider>(a->ColliderAt(d.m_index0));
+      fresh.push_back(std::move(c));
+      found = fresh.end() - 1;
+    }
+    for (int p = 0; p < m->getNumContacts(); ++p) {
+      const btManifoldPoint& pt = m->getContactPoint(p);
+      const Vector3 at = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+      const Vector3 normal = FromBt(pt.m_normalWorldOnB);  // from B towards A
+      Ref<Collider> colliderA(a->ColliderAt(pt.m_index0));
+      Ref<Collider> colliderB(b->ColliderAt(pt.m_index1));
+      found->forA.contacts.push_back({at, normal, static_cast<float>(pt.getDistance()), colliderA, colliderB});
+      found->forB.contacts.push_back({at, -normal, static_cast<float>(pt.getDistance()), colliderB, colliderA});
+    }
+  }
+  touching_ = std::move(touching);
+
+  // Callbacks may add, move or destroy bodies: they run after the walk over Bullet's contacts.
+  World* world = World::TryCurrent();
+  if (!world) return;
+  for (const NewContact& c : fresh) {
+    if (SceneObject* a = c.objectA.get()) world->SendCollisionEnter(*a, c.forA);
+    if (SceneObject* b = c.objectB.get()) world->SendCollisionEnter(*b, c.forB);
+  }
+}
+
+}  // namespace engine

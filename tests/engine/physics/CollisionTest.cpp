@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "PhysicsFixture.hpp"
+#include "engine/core/ComponentRegistry.hpp"
+#include "engine/physics/Collision.hpp"
+
+namespace engine {
+namespace {
+
+// Records every collision-enter its object receives.
+class CollisionLog : public Component {
+ public:
+  struct Entry {
+    std::string other;
+    std::string otherCollider;
+    Vector3 relativeVelocity;
+    std::size_t contacts;
+    Vector3 normal;
+  };
+  std::vector<Entry> entries;
+
+ protected:
+  void OnCollisionEnter(const Collision& c) override {
+    entries.push_back({c.gameObject ? c.gameObject->name() : "", c.collider ? c.collider->typeName() : "",
+                       c.relativeVelocity, c.contacts.size(), c.contacts.empty() ? Vector3{} : c.contacts[0].normal});
+  }
+};
+
+TEST_F(PhysicsTest, CollisionEnterReachesBothObjectsOncePerNewContact) {
+  ComponentRegistry::Register<CollisionLog>("CollisionLog");
+  SceneObject* ground = Ground();
+  auto* groundLog = ground->AddComponent<CollisionLog>();
+  SceneObject* ball = Ball("Ball", {0, 5.5f, 0});
+  auto* ballLog = ball->AddComponent<CollisionLog>();
+  // A free fall of 5 m: about 9.9 m/s at the impact.
+  ASSERT_TRUE(harness.StepUntil([&] { return !ballLog->entries.empty(); }, 200));
+  ASSERT_EQ(ballLog->entries.size(), 1u);
+  ASSERT_EQ(groundLog->entries.size(), 1u);
+  const auto& hit = ballLog->entries[0];
+  EXPECT_EQ(hit.other, "Ground");
+  EXPECT_EQ(hit.otherCollider, "PlaneCollider");
+  EXPECT_NEAR(hit.relativeVelocity.y, 9.9f, 0.4f) << "the ground comes up at the ball";
+  EXPECT_NEAR(hit.relativeVelocity.x, 0, 1e-3f);
+  EXPECT_GE(hit.contacts, 1u);
+  EXPECT_NEAR(hit.normal.y, 1, 1e-3f) << "from the ground towards the ball";
+  EXPECT_EQ(groundLog->entries[0].other, "Ball");
+  EXPECT_NEAR(groundLog->entries[0].relativeVelocity.y, -hit.relativeVelocity.y, 1e-5f);
+  EXPECT_NEAR(groundLog->entries[0].normal.y, -1, 1e-3f);
+
+  harness.Step(100);
+  EXPECT_EQ(ballLog->entries.size(), 1u) << "resting on the ground is no new contact";
+
+  // Lifted clear and dropped again: a new contact.
+  ball->transform().SetPosition({0, 2, 0});
+  ball->GetComponent<Rigidbody>()->SetVelocity(Vector3::zero());
+  ASSERT_TRUE(harness.StepUntil([&] { return ballLog->entries.size() == 2; }, 200));
+  EXPECT_EQ(groundLog->entries.size(), 2u);
+  EXPECT_NEAR(ballLog->entries[1].relativeVelocity.magnitude(), std::sqrt(2 * 9.81f * 1.5f), 0.4f);
+}
+
+TEST_F(PhysicsTest, CollisionEnterNamesTheColliderOfACompoundBody) {
+  SceneObject* wall = SceneObject::Create("Wall");
+  wall->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+  auto* upper = wall->AddComponent<SphereCollider>();
+  upper->SetCenter({0, 3, 0});
+  SceneObject* ball = Ball("Ball", {0, 6, 0});
+  auto* log = ball->AddComponent<CollisionLog>();
+  ASSERT_TRUE(harness.StepUntil([&] { return !log->entries.empty(); }, 200));
+  EXPECT_EQ(log->entries[0].other, "Wall");
+  EXPECT_EQ(log->entries[0].otherCollider, "SphereCollider");
+}
+
+TEST_F(PhysicsTest, ACollisionCallbackMayDestroyAndCreateBodies) {
+  // What a grenade does: explode on the first contact, push what is near, go away.
+  class Grenade : public Component {
+   protected:
+    void OnCollisionEnter(const Collision&) override {
+      const Vector3 at = transform().position();
+      for (Collider* c : Physics::OverlapSphere(at, 5)) {
+        if (Rigidbody* rb = c->attachedRigidbody(); rb && rb != GetComponent<Rigidbody>()) {
+          rb->AddExplosionForce(500, at, 5);
+        }
+      }
+      SceneObject* debris = SceneObject::Create("Debris");
+      debris->transform().SetPosition(at + Vector3{0, 2, 0});
+      debris->AddComponent<SphereCollider>();
+      debris->AddComponent<Rigidbody>();
+      Destroy(&sceneObject());
+    }
+  };
+  Ground();
+  SceneObject* target = Box("Target", {1.5f, 0.5f, 0});
+  SceneObject* grenade = Ball("Grenade", {0, 3, 0}, 0.2f);
+  grenade->AddComponent<Grenade>();
+  Ref<SceneObject> handle(grenade);
+  ASSERT_TRUE(harness.StepUntil([&] { return !handle; }, 200));
+  harness.Step();
+  EXPECT_GT(target->GetComponent<Rigidbody>()->velocity().x, 0.5f);
+  ASSERT_NE(SceneObject::Find("Debris"), nullptr);
+  EXPECT_EQ(Physics::bodyCount(), 3);  // ground, target, debris
+}
+
+// --- Determinism -------------------------------------------------------------------------------
+
+std::uint64_t Mix(std::uint64_t h, double value) {
+  // Rounded to 1e-4 so that the hash reads the motion, not the last bits of a float.
+  const auto q = static_cast<std::int64_t>(std::llround(value * 1e4));
+  h ^= static_cast<std::uint64_t>(q) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+std::uint64_t RunStackHitByBall(testing::Harness& harness, int steps) {
+  SceneObject::Create("Ground")->AddComponent<PlaneCollider>();
+  std::vector<SceneObject*> bodies;
+  for (int level = 0; level < 3; ++level) {
+    for (int i = 0; i < 3 - level; ++i) {
+      SceneObject* box = SceneObject::Create(level == 2 ? "Top" : "Box");
+      box->transform().SetPosition({(i - 1 + level * 0.5f) * 1.01f, 0.5f + level * 1.0f, 0});
+      box->AddComponent<BoxCollider>();
+      box->AddComponent<Rigidbody>();
+      bodies.push_back(box);
+    }
+  }
+  SceneObject* ball = SceneObject::Create("Ball");
+  ball->transform().SetPosition({-8, 1.2f, 0.1f});
+  ball->AddComponent<SphereCollider>()->SetRadius(0.4f);
+  auto* rb = ball->AddComponent<Rigidbody>();
+  rb->SetMass(3);
+  rb->AddForce({45, 3, 0}, ForceMode::Impulse);
+  bodies.push_back(ball);
+  harness.Step(steps);
+  std::uint64_t h = 1469598103934665603ull;
+  for (SceneObject* o : bodies) {
+    const Vector3 p = o->transform().position();
+    Quaternion q = o->transform().rotation();
+    if (q.w < 0) q = {-q.x, -q.y, -q.z, -q.w};  // one sign for the same turn
+    for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) h = Mix(h, v);
+  }
+  return h;
+}
+
+TEST_F(PhysicsTest, AFixedSceneMovesTheSameWayEveryTime) {
+  const std::uint64_t hash = RunStackHitByBall(harness, 150);
+  // The ball must have knocked the stack over, or the hash would prove little.
+  EXPECT_LT(SceneObject::Find("Top")->transform().position().y, 2.0f);
+  // A change of the physics' behaviour (solver, step, shapes, sync, Bullet itself) changes this
+  // value: update it knowingly, after checking that the new motion is what was intended.
+  constexpr std::uint64_t kExpected = 12128433098662313619ull;
+  EXPECT_EQ(hash, kExpected) << "hash " << hash;
+}
+
+TEST(PhysicsDeterminismTest, TwoRunsInOneProcessAgree) {
+  std::uint64_t first = 0;
+  {
+    testing::HarnessOptions options;
+    options.frameSeconds = 0.02;
+    testing::Harness harness(options);
+    first = RunStackHitByBall(harness, 150);
+  }
+  testing::HarnessOptions options;
+  options.frameSeconds = 0.02;
+  testing::Harness harness(options);
+  EXPECT_EQ(RunStackHitByBall(harness, 150), first);
+}
+
+}  // namespace
+}  // namespace engine
