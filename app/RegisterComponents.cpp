@@ -4,6 +4,7 @@
 #include "analytics/AnalyticsComponents.hpp"
 #include "config/ConfigComponents.hpp"
 #include "controls/ControlsComponents.hpp"
+#include "gameplay/GameplayComponents.hpp"
 #include "host/HostComponents.hpp"
 #include "screens/ScreensComponents.hpp"
 
@@ -17,6 +18,7 @@ void RegisterComponents() {
   CustomCode::RegisterHostComponents();
   RegisterScreensComponents();
   RegisterControlsComponents();
+  RegisterGameplayComponents();
 }
 
 }  // namespace app

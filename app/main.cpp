@@ -33,6 +33,7 @@
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Screen.hpp"
 #include "engine/render/Rendering.hpp"
+#include "gameplay/AutoPlayer.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -60,10 +61,12 @@ struct Options {
   std::optional<std::filesystem::path> screenshot;
   std::optional<std::int64_t> atFrame;
   std::vector<ScriptedClick> clicks;
+  /// Play level 1 by itself through input events; the exit code says whether it was won.
+  bool autoplay = false;
 };
 
 constexpr std::string_view kUsage =
-    "usage: artillery [--headless] [--frames N] [--content DIR] [--data-dir DIR] [--size WxH]\n"
+    "usage: artillery [--headless] [--frames N] [--autoplay] [--content DIR] [--data-dir DIR] [--size WxH]\n"
     "                 [--platform NAME] [--lang LANGUAGE] [--memory MB]\n"
     "                 [--dump-gui FILE] [--screenshot FILE] [--at-frame N] [--click X,Y@FRAME ...]\n";
 
@@ -105,6 +108,8 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
     };
     if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--autoplay") {
+      options.autoplay = true;
     } else if (arg == "--frames" || arg == "--memory") {
       auto v = value();
       long long n = 0;
@@ -333,6 +338,11 @@ int main(int argc, char** argv) {
   if (options.atFrame && !options.frames) options.frames = *options.atFrame;
   GuiScript guiScript(options);
   guiScript.Install(engine);
+  std::optional<AutoPlayer> autoPlayer;
+  if (options.autoplay) {
+    autoPlayer.emplace();
+    autoPlayer->Install(engine);
+  }
   const auto frames = engine::RunFrameLoop(engine, *backend, options.frames);
   engine::Log::Info("Stopped after " + std::to_string(frames) + " frames" +
                     (engine::Application::quitRequested() ? " (quit requested)" : ""));
@@ -343,6 +353,15 @@ int main(int argc, char** argv) {
   }
   if (auto error = guiScript.Finish(frames)) {
     std::cerr << "artillery: " << *error << "\n";
+    return 1;
+  }
+  if (autoPlayer && autoPlayer->outcome() != AutoPlayer::Outcome::Won) {
+    std::cerr << "artillery: --autoplay: "
+              << (autoPlayer->outcome() == AutoPlayer::Outcome::GaveUp
+                      ? autoPlayer->summary()
+                      : "the run stopped after " + std::to_string(frames) + " frames, before a win after " +
+                            std::to_string(autoPlayer->shots()) + " shots")
+              << "\n";
     return 1;
   }
   return 0;

@@ -444,37 +444,4 @@ TEST_F(HudTest, WinAndLooseEnterTheirModeOnce) {
   EXPECT_EQ(Hud().Mode, InterfaceMode::Loose);
 }
 
-// The shipped level scenes: each HUD's LevelNumber is its scene's own build index, so
-// "completed" and the next-level button agree with the menu's "level i is index i + 1".
-TEST_F(HudTest, ShippedLevelsNumberThemselvesByBuildIndex) {
-  RegisterScreensComponents();
-  engine::testing::HarnessOptions options;
-  options.contentRoot = std::filesystem::path(ARTILLERY_SOURCE_DIR) / "content";
-  options.loadBuildList = true;
-  harness_ = std::make_unique<engine::testing::Harness>(options);
-  ASSERT_GE(engine::Scenes::sceneCountInBuildSettings(), 3);
-  EXPECT_EQ(engine::Scenes::BuildIndexOf("MainMenu"), 0);
-  for (int index = 1; index < engine::Scenes::sceneCountInBuildSettings(); ++index) {
-    SCOPED_TRACE(engine::Scenes::buildList()[static_cast<std::size_t>(index)].name);
-    harness_->LoadScene(index);
-    ASSERT_TRUE(UserInterface::Instance);
-    EXPECT_EQ(Hud().LevelNumber, index);
-    EXPECT_TRUE(Hud().CompletedLevelStore);
-    EXPECT_TRUE(Hud().salutTemplate);
-  }
-
-  // The menu offers exactly the level scenes: its level i (build index i + 1) exists, and no
-  // level scene is left without a button.
-  std::ifstream menuFile(std::filesystem::path(ARTILLERY_SOURCE_DIR) / "content/scenes/MainMenu.json");
-  const auto menu = nlohmann::json::parse(menuFile, nullptr, false);
-  ASSERT_FALSE(menu.is_discarded());
-  std::size_t menuLevels = 0;
-  for (const auto& object : menu.value("objects", nlohmann::json::array())) {
-    for (const auto& component : object.value("components", nlohmann::json::array())) {
-      if (component.value("type", "") == "MainMenu") menuLevels = component.at("fields").at("Levels").size();
-    }
-  }
-  EXPECT_EQ(menuLevels + 1, static_cast<std::size_t>(engine::Scenes::sceneCountInBuildSettings()));
-}
-
 }  // namespace

@@ -83,13 +83,20 @@ void RegisterPhysicsTypes() {
 }
 
 void InstallPhysics(Engine& engine) {
+  // Once per engine: a second install would add a second step to every fixed step.
+  static const Engine* installedFor = nullptr;
+  if (installedFor == &engine) return;
+  installedFor = &engine;
   RegisterPhysicsTypes();
   PhysicsWorld::SetCurrent(std::make_unique<PhysicsWorld>());
   engine.hooks().physics.push_back([](float dt) {
     if (auto* world = PhysicsWorld::TryCurrent()) world->Step(dt);
   });
   // Components still alive at shutdown find no world and leave nothing behind in it.
-  engine.hooks().shutdown.push_back([] { PhysicsWorld::SetCurrent(nullptr); });
+  engine.hooks().shutdown.push_back([] {
+    PhysicsWorld::SetCurrent(nullptr);
+    installedFor = nullptr;
+  });
 }
 
 }  // namespace engine

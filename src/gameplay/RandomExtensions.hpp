@@ -1,0 +1,22 @@
+#pragma once
+// A random element of any sequence (GameplayRandom). The sequence must not be empty.
+
+#include <cassert>
+#include <iterator>
+#include <random>
+#include <vector>
+
+#include "gameplay/GameplayComponents.hpp"
+
+class RandomExtensions {
+ public:
+  /// A copy of an element at a random index from 0 to count - 1.
+  template <class Sequence>
+  static auto Rnd(const Sequence& items) {
+    using Element = std::decay_t<decltype(*std::begin(items))>;
+    const std::vector<Element> list(std::begin(items), std::end(items));
+    assert(!list.empty() && "Rnd needs at least one element");
+    std::uniform_int_distribution<std::size_t> pick(0, list.size() - 1);
+    return list[pick(GameplayRandom())];
+  }
+};
