@@ -1,0 +1,28 @@
+#pragma once
+// What both configuration-file fuzz targets check: a parse of arbitrary text ends with its record
+// either loaded, or unloaded with its error flag set and a quit requested; never a crash.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "config/ZQParseJsonConfig.hpp"
+#include "engine/platform/Application.hpp"
+#include "engine/platform/Log.hpp"
+
+template <class Parse>
+void FuzzConfigParser(const std::uint8_t* data, std::size_t size, Parse parse, const bool& loaded,
+                      const bool& errorFlag) {
+  static const bool quiet = [] {
+    engine::Log::SetEchoToStderr(false);
+    engine::Log::SetCaptureLimit(0);
+    return true;
+  }();
+  (void)quiet;
+  ZQConfigsParser::ZQParseJsonConfig::ResetStatics();
+  engine::Application::Reset();
+  parse(std::string(reinterpret_cast<const char*>(data), size));
+  if (loaded == errorFlag) std::abort();
+  if (errorFlag != engine::Application::quitRequested()) std::abort();
+}
