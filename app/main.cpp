@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,8 +35,6 @@
 #include "engine/platform/Screen.hpp"
 #include "engine/render/Rendering.hpp"
 #include "gameplay/AutoPlayer.hpp"
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -66,9 +65,11 @@ struct Options {
 };
 
 constexpr std::string_view kUsage =
-    "usage: artillery [--headless] [--frames N] [--autoplay] [--content DIR] [--data-dir DIR] [--size WxH]\n"
+    "usage: artillery [--headless] [--frames N] [--autoplay] [--content DIR] [--data-dir DIR] "
+    "[--size WxH]\n"
     "                 [--platform NAME] [--lang LANGUAGE] [--memory MB]\n"
-    "                 [--dump-gui FILE] [--screenshot FILE] [--at-frame N] [--click X,Y@FRAME ...]\n";
+    "                 [--dump-gui FILE] [--screenshot FILE] [--at-frame N] [--click X,Y@FRAME "
+    "...]\n";
 
 bool ParseInt(std::string_view text, long long& out) {
   const auto* end = text.data() + text.size();
@@ -86,10 +87,12 @@ bool ParseFloat(std::string_view text, float& out) {
 std::optional<ScriptedClick> ParseClick(std::string_view text) {
   const auto comma = text.find(',');
   const auto at = text.find('@');
-  if (comma == std::string_view::npos || at == std::string_view::npos || at < comma) return std::nullopt;
+  if (comma == std::string_view::npos || at == std::string_view::npos || at < comma)
+    return std::nullopt;
   ScriptedClick click;
   long long frame = 0;
-  if (!ParseFloat(text.substr(0, comma), click.x) || !ParseFloat(text.substr(comma + 1, at - comma - 1), click.y) ||
+  if (!ParseFloat(text.substr(0, comma), click.x) ||
+      !ParseFloat(text.substr(comma + 1, at - comma - 1), click.y) ||
       !ParseInt(text.substr(at + 1), frame) || frame < 1) {
     return std::nullopt;
   }
@@ -114,14 +117,22 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
       auto v = value();
       long long n = 0;
       if (!v || !ParseInt(*v, n) || n < 0) return std::string(arg) + " needs a whole number >= 0";
-      if (arg == "--frames") options.frames = n; else options.memoryMb = static_cast<int>(n);
-    } else if (arg == "--content" || arg == "--data-dir" || arg == "--platform" || arg == "--lang") {
+      if (arg == "--frames")
+        options.frames = n;
+      else
+        options.memoryMb = static_cast<int>(n);
+    } else if (arg == "--content" || arg == "--data-dir" || arg == "--platform" ||
+               arg == "--lang") {
       auto v = value();
       if (!v || v->empty()) return std::string(arg) + " needs a value";
-      if (arg == "--content") options.content = std::string(*v);
-      else if (arg == "--data-dir") options.dataDir = std::string(*v);
-      else if (arg == "--platform") options.platform = std::string(*v);
-      else options.language = std::string(*v);
+      if (arg == "--content")
+        options.content = std::string(*v);
+      else if (arg == "--data-dir")
+        options.dataDir = std::string(*v);
+      else if (arg == "--platform")
+        options.platform = std::string(*v);
+      else
+        options.language = std::string(*v);
     } else if (arg == "--size") {
       auto v = value();
       long long w = 0, h = 0;
@@ -148,7 +159,9 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
     } else if (arg == "--click") {
       auto v = value();
       auto click = v ? ParseClick(*v) : std::nullopt;
-      if (!click) return "--click needs X,Y@FRAME (GUI pixels from the top-left, frame >= 1), e.g. 640,360@30";
+      if (!click)
+        return "--click needs X,Y@FRAME (GUI pixels from the top-left, frame >= 1), e.g. "
+               "640,360@30";
       options.clicks.push_back(*click);
     } else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
@@ -180,8 +193,9 @@ class GuiScript {
   std::optional<std::string> Finish(std::int64_t framesRun) const {
     if (!captureError_.empty()) return captureError_;
     if (!options_.atFrame || captured_) return std::nullopt;
-    return std::string(options_.dumpGui ? "--dump-gui" : "--screenshot") + ": the run stopped after " +
-           std::to_string(framesRun) + " frames, before frame " + std::to_string(*options_.atFrame);
+    return std::string(options_.dumpGui ? "--dump-gui" : "--screenshot") +
+           ": the run stopped after " + std::to_string(framesRun) + " frames, before frame " +
+           std::to_string(*options_.atFrame);
   }
 
  private:
@@ -219,13 +233,14 @@ class GuiScript {
   }
 
   void Screenshot(std::int64_t frame) {
-    const auto picture = engine::DrawListRasterizer::Render(engine::GUI::drawList(), engine::Screen::width(),
-                                                           engine::Screen::height());
+    const auto picture = engine::DrawListRasterizer::Render(
+        engine::GUI::drawList(), engine::Screen::width(), engine::Screen::height());
     if (!picture.WritePng(*options_.screenshot)) {
       Fail("--screenshot: cannot write " + options_.screenshot->string());
       return;
     }
-    engine::Log::Info("Screenshot of frame " + std::to_string(frame) + " written to " + options_.screenshot->string());
+    engine::Log::Info("Screenshot of frame " + std::to_string(frame) + " written to " +
+                      options_.screenshot->string());
   }
 
   // The first failure is the one reported.
@@ -244,7 +259,8 @@ class GuiScript {
       Fail("--dump-gui: cannot write " + options_.dumpGui->string());
       return;
     }
-    engine::Log::Info("GUI of frame " + std::to_string(frame) + " written to " + options_.dumpGui->string());
+    engine::Log::Info("GUI of frame " + std::to_string(frame) + " written to " +
+                      options_.dumpGui->string());
   }
 
   const Options& options_;
@@ -285,7 +301,8 @@ int main(int argc, char** argv) {
     std::cerr << "artillery: " << *error << "\n" << kUsage;
     return 2;
   }
-  if (options.content.empty()) options.content = std::filesystem::path(ARTILLERY_SOURCE_DIR) / "content";
+  if (options.content.empty())
+    options.content = std::filesystem::path(ARTILLERY_SOURCE_DIR) / "content";
   if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
   const auto buildJson = options.content / "build.json";
   if (!std::filesystem::is_regular_file(buildJson)) {
@@ -307,7 +324,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<engine::Backend> backend;
   if (!options.headless) {
     std::string why;
-    backend = engine::DesktopBackend::Create({.width = options.width, .height = options.height}, &why);
+    backend =
+        engine::DesktopBackend::Create({.width = options.width, .height = options.height}, &why);
     if (!backend) std::cerr << "artillery: no window (" << why << "); running headless\n";
   }
   if (!backend) backend = std::make_unique<engine::HeadlessBackend>(options.width, options.height);
@@ -347,7 +365,8 @@ int main(int argc, char** argv) {
   engine::Log::Info("Stopped after " + std::to_string(frames) + " frames" +
                     (engine::Application::quitRequested() ? " (quit requested)" : ""));
   // A bad configuration file has already logged its message and asked to quit.
-  if (ZQConfigsParser::ZQParseJsonConfig::buildParamsError || ZQConfigsParser::ZQParseJsonConfig::projectInfoError) {
+  if (ZQConfigsParser::ZQParseJsonConfig::buildParamsError ||
+      ZQConfigsParser::ZQParseJsonConfig::projectInfoError) {
     std::cerr << "artillery: the build's configuration is bad; see the log above\n";
     return 1;
   }
@@ -359,8 +378,9 @@ int main(int argc, char** argv) {
     std::cerr << "artillery: --autoplay: "
               << (autoPlayer->outcome() == AutoPlayer::Outcome::GaveUp
                       ? autoPlayer->summary()
-                      : "the run stopped after " + std::to_string(frames) + " frames, before a win after " +
-                            std::to_string(autoPlayer->shots()) + " shots")
+                      : "the run stopped after " + std::to_string(frames) +
+                            " frames, before a win after " + std::to_string(autoPlayer->shots()) +
+                            " shots")
               << "\n";
     return 1;
   }

@@ -52,8 +52,9 @@ struct PlainSpinner final : PlainBase {
 
 void ReportPerComponent(benchmark::State& state) {
   // Inverted rate of (components / 1e9) per iteration = nanoseconds per component.
-  state.counters["ns_per_component"] = benchmark::Counter(
-      kComponents / 1e9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_component"] =
+      benchmark::Counter(kComponents / 1e9, benchmark::Counter::kIsIterationInvariantRate |
+                                                benchmark::Counter::kInvert);
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
@@ -67,7 +68,8 @@ void BM_FrameWith1000Components(benchmark::State& state) {
   engine::testing::Harness harness;
   // One physics step per frame, like the plain loop below.
   harness.backend().SetFrameSeconds(0.02);
-  for (int i = 0; i < kComponents; ++i) engine::SceneObject::Create("spinner")->AddComponent<Spinner>();
+  for (int i = 0; i < kComponents; ++i)
+    engine::SceneObject::Create("spinner")->AddComponent<Spinner>();
   harness.Step();
   for (auto _ : state) harness.Step();
   ReportPerComponent(state);

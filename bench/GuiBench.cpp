@@ -74,7 +74,8 @@ using Clock = std::chrono::steady_clock;
 // Percent of a 60 Hz frame that one iteration took, from the wall time of the whole loop.
 void ReportFramePercent(benchmark::State& state, Clock::time_point start) {
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  const double perIteration = state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) : 0.0;
+  const double perIteration =
+      state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) : 0.0;
   state.counters["frame_percent"] = perIteration * 60.0 * 100.0;
 }
 
@@ -109,7 +110,8 @@ void BM_HeadlessMenuScenePeakMemory(benchmark::State& state) {
 BENCHMARK(BM_HeadlessMenuScenePeakMemory)->Iterations(120)->Unit(benchmark::kMillisecond);
 
 void BM_FrameBudget60Hz(benchmark::State& state) {
-  const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+  const auto frame =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
   for (auto _ : state) {
     const auto end = Clock::now() + frame;
     while (Clock::now() < end) {
@@ -127,7 +129,8 @@ void BM_MenuLevelGridGuiPass(benchmark::State& state) {
                          menu->LockedLevels = true;
                          for (int i = 1; i <= 12; ++i) {
                            menu->Levels.push_back(engine::Resources::Load<engine::Texture2D>(
-                               "Images/Interface/Levels/Level" + std::string(i < 10 ? "0" : "") + std::to_string(i)));
+                               "Images/Interface/Levels/Level" + std::string(i < 10 ? "0" : "") +
+                               std::to_string(i)));
                          }
                        }}});
   engine::Prefs::SetInt("completed", 5);
@@ -148,7 +151,8 @@ BENCHMARK(BM_MenuLevelGridGuiPass);
 void BM_HudWinScreenGuiPass(benchmark::State& state) {
   auto harness = GameHarness();
   BenchHud* hud = nullptr;
-  harness->SetScenes({{"Level", {}, [&] { hud = engine::SceneObject::Create("HUD")->AddComponent<BenchHud>(); }}});
+  harness->SetScenes(
+      {{"Level", {}, [&] { hud = engine::SceneObject::Create("HUD")->AddComponent<BenchHud>(); }}});
   harness->LoadScene(0);
   harness->Step();
   hud->Mode = InterfaceMode::Win;

@@ -3,12 +3,12 @@
 // library's own tree; encoding writes that tree back to text.
 
 #include <benchmark/benchmark.h>
-
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -20,7 +20,8 @@ namespace {
 using ZQUtils::ZQJSON;
 
 std::string ReadStreamingAsset(const char* name) {
-  std::ifstream in(std::string(ARTILLERY_SOURCE_DIR) + "/content/StreamingAssets/" + name, std::ios::binary);
+  std::ifstream in(std::string(ARTILLERY_SOURCE_DIR) + "/content/StreamingAssets/" + name,
+                   std::ios::binary);
   if (!in) throw std::runtime_error(std::string("missing content/StreamingAssets/") + name);
   std::ostringstream text;
   text << in.rdbuf();
@@ -40,8 +41,8 @@ const std::string& ProjectFile() {
 /// About 1 MiB of objects shaped like the native plug-in's answer messages.
 const std::string& Messages() {
   static const std::string text = [] {
-    static const char* const kEvents[] = {"OnInterstitialClosed", "OnRewardedShown", "OnBannerLoaded",
-                                          "OnPolicyAccepted"};
+    static const char* const kEvents[] = {"OnInterstitialClosed", "OnRewardedShown",
+                                          "OnBannerLoaded", "OnPolicyAccepted"};
     static const char* const kPlacements[] = {"level_end", "main_menu", "pause", "shop"};
     std::string out = "[";
     for (int i = 0; out.size() < (1u << 20); ++i) {

@@ -38,10 +38,14 @@ void BM_StartupToEndInit(benchmark::State& state) {
   for (auto _ : state) {
     ResetSystemStatics();
     engine::testing::Harness harness(Options());
-    harness.SetScenes({engine::SceneEntry{"SceneCustomCode", {}, [] {
-                         engine::SceneObject::Create("CustomResourcesManager")->AddComponent<CustomCode::CustomResourcesManager>();
-                       }},
-                       engine::SceneEntry{"Level1", {}, [] {}}});
+    harness.SetScenes(
+        {engine::SceneEntry{"SceneCustomCode",
+                            {},
+                            [] {
+                              engine::SceneObject::Create("CustomResourcesManager")
+                                  ->AddComponent<CustomCode::CustomResourcesManager>();
+                            }},
+         engine::SceneEntry{"Level1", {}, [] {}}});
     harness.LoadScene(0);
     if (!harness.StepUntil([] { return CustomCode::CustomResourcesManager::isInit; }, 100)) {
       state.SkipWithError("start-up did not finish");
@@ -55,7 +59,8 @@ BENCHMARK(BM_StartupToEndInit)->Unit(benchmark::kMicrosecond);
 void BM_EmptySceneStartup(benchmark::State& state) {
   for (auto _ : state) {
     engine::testing::Harness harness(Options());
-    harness.SetScenes({engine::SceneEntry{"Empty", {}, [] { engine::SceneObject::Create("Main Camera"); }}});
+    harness.SetScenes(
+        {engine::SceneEntry{"Empty", {}, [] { engine::SceneObject::Create("Main Camera"); }}});
     harness.LoadScene(0);
     harness.Step();
   }

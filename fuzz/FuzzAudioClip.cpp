@@ -12,7 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string error;
-  const auto clip = engine::AudioClip::Decode(std::span<const std::uint8_t>(data, size), "fuzz", &error);
+  const auto clip =
+      engine::AudioClip::Decode(std::span<const std::uint8_t>(data, size), "fuzz", &error);
   if (!clip) {
     if (error.empty()) std::abort();
     return 0;

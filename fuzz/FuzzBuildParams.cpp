@@ -5,7 +5,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using ZQConfigsParser::ZQParseJsonConfig;
-  FuzzConfigParser(data, size, [](const std::string& text) { ZQParseJsonConfig::parseBuildParams(text); },
-                   ZQConfigsParser::ZQBuildParamsInside::_loaded, ZQParseJsonConfig::buildParamsError);
+  FuzzConfigParser(
+      data, size, [](const std::string& text) { ZQParseJsonConfig::parseBuildParams(text); },
+      ZQConfigsParser::ZQBuildParamsInside::_loaded, ZQParseJsonConfig::buildParamsError);
   return 0;
 }

@@ -66,8 +66,8 @@ class Everything : public engine::Component {
 };
 
 const std::filesystem::path& ScratchFile() {
-  static const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("fuzz-scene-" + std::to_string(::getpid()) + ".json");
+  static const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                            ("fuzz-scene-" + std::to_string(::getpid()) + ".json");
   return file;
 }
 
@@ -85,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   engine::SceneFileError error;
   const auto file = engine::SceneFile::Read(ScratchFile(), error);
-  if (!file && (error.message.empty() || error.file.empty())) std::abort();  // a refusal names its fault
+  if (!file && (error.message.empty() || error.file.empty()))
+    std::abort();  // a refusal names its fault
   return 0;
 }

@@ -9,7 +9,8 @@
 #include "engine/assets/XmlDocument.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto document = engine::XmlDocument::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+  const auto document =
+      engine::XmlDocument::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!document.ok()) {
     if (document.error().empty()) std::abort();  // a refusal always says why
     return 0;

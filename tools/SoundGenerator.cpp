@@ -31,7 +31,8 @@ using Samples = std::vector<float>;
 Samples Silence(double seconds) { return Samples(static_cast<std::size_t>(seconds * kRate), 0.0f); }
 
 void PutU32(std::ofstream& out, std::uint32_t v) {
-  const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+  const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                     static_cast<char>(v >> 24)};
   out.write(b, 4);
 }
 void PutU16(std::ofstream& out, std::uint16_t v) {
@@ -43,7 +44,8 @@ void PutU16(std::ofstream& out, std::uint16_t v) {
 void Save(Samples samples, const std::string& path, float peak = 0.85f) {
   float max = 0;
   for (float s : samples) max = std::max(max, std::abs(s));
-  if (max > 0) for (float& s : samples) s *= peak / max;
+  if (max > 0)
+    for (float& s : samples) s *= peak / max;
   const fs::path file = gRoot / (path + ".wav");
   fs::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -60,7 +62,9 @@ void Save(Samples samples, const std::string& path, float peak = 0.85f) {
   PutU16(out, 16);
   out.write("data", 4);
   PutU32(out, dataBytes);
-  for (float s : samples) PutU16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
+  for (float s : samples)
+    PutU16(out, static_cast<std::uint16_t>(
+                    static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
   if (!out) {
     std::cerr << "SoundGenerator: cannot write " << file << "\n";
     std::exit(1);
@@ -83,24 +87,30 @@ enum class Wave { Sine, Triangle, Square, Saw };
 double Oscillator(Wave wave, double phase) {
   const double p = phase - std::floor(phase);
   switch (wave) {
-    case Wave::Sine: return std::sin(kTau * p);
-    case Wave::Triangle: return 4 * std::abs(p - 0.5) - 1;
-    case Wave::Square: return p < 0.5 ? 0.6 : -0.6;  // quieter: squares sound loud
-    case Wave::Saw: return 2 * p - 1;
+    case Wave::Sine:
+      return std::sin(kTau * p);
+    case Wave::Triangle:
+      return 4 * std::abs(p - 0.5) - 1;
+    case Wave::Square:
+      return p < 0.5 ? 0.6 : -0.6;  // quieter: squares sound loud
+    case Wave::Saw:
+      return 2 * p - 1;
   }
   return 0;
 }
 
 /// One note with an attack / exponential release envelope; `slide` multiplies the frequency
 /// over the note's length (1 = steady).
-Samples Tone(Wave wave, double hz, double seconds, double attack = 0.01, double decay = 4.0, double slide = 1.0) {
+Samples Tone(Wave wave, double hz, double seconds, double attack = 0.01, double decay = 4.0,
+             double slide = 1.0) {
   Samples out(static_cast<std::size_t>(seconds * kRate));
   double phase = 0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
     const double f = hz * std::pow(slide, t / seconds);
     phase += f / kRate;
-    const double env = std::min(1.0, t / attack) * std::exp(-decay * t) * std::min(1.0, (seconds - t) / 0.01);
+    const double env =
+        std::min(1.0, t / attack) * std::exp(-decay * t) * std::min(1.0, (seconds - t) / 0.01);
     out[i] = static_cast<float>(Oscillator(wave, phase) * env);
   }
   return out;
@@ -134,7 +144,8 @@ void Effects() {
       AddAt(s, Tone(Wave::Square, NoteHz(notes[i]), 0.18, 0.005, 3), i * 0.14);
       AddAt(s, Tone(Wave::Sine, NoteHz(notes[i] - 12), 0.18, 0.005, 3), i * 0.14, 0.5f);
     }
-    for (int n : {72, 76, 79, 84}) AddAt(s, Tone(Wave::Triangle, NoteHz(n), 1.0, 0.01, 2.5), 0.56, 0.6f);
+    for (int n : {72, 76, 79, 84})
+      AddAt(s, Tone(Wave::Triangle, NoteHz(n), 1.0, 0.01, 2.5), 0.56, 0.6f);
     Save(s, "Sounds/win");
   }
   {
@@ -150,7 +161,8 @@ void Effects() {
     Save(s, variant == 0 ? "Sounds/explosion" : "Sounds/explosion2");
   }
   for (int variant = 0; variant < 2; ++variant) {
-    Samples s = Tone(Wave::Sine, variant == 0 ? 150 : 190, variant == 0 ? 0.25 : 0.2, 0.002, 14, 0.45);
+    Samples s =
+        Tone(Wave::Sine, variant == 0 ? 150 : 190, variant == 0 ? 0.25 : 0.2, 0.002, 14, 0.45);
     AddAt(s, Noise(random, 0.05, 5000, 1000, 50), 0, 0.5f);
     Save(s, variant == 0 ? "Sounds/hit" : "Sounds/hit2");
   }
@@ -193,7 +205,9 @@ void Music(const Track& track) {
       AddAt(mix, Tone(Wave::Sine, NoteHz(note), bar, 0.3, 0.4), t0, 0.16f);
     }
     for (int k = 0; k < 4; ++k) {
-      AddAt(mix, Tone(Wave::Triangle, NoteHz(chordRoot - 12 + (k == 2 ? 7 : 0)), beat * 0.9, 0.01, 3), t0 + k * beat, 0.35f);
+      AddAt(mix,
+            Tone(Wave::Triangle, NoteHz(chordRoot - 12 + (k == 2 ? 7 : 0)), beat * 0.9, 0.01, 3),
+            t0 + k * beat, 0.35f);
     }
     for (int e = 0; e < 8; ++e) {
       // Rests now and then, longer on the last eighth of a phrase.
@@ -204,10 +218,13 @@ void Music(const Track& track) {
     }
     if (track.drums) {
       for (int k = 0; k < 4; ++k) {
-        if (k % 2 == 0) AddAt(mix, Tone(Wave::Sine, 110, 0.18, 0.001, 18, 0.4), t0 + k * beat, 0.6f);
-        else AddAt(mix, Noise(random, 0.12, 3000, 1500, 25), t0 + k * beat, 0.35f);
+        if (k % 2 == 0)
+          AddAt(mix, Tone(Wave::Sine, 110, 0.18, 0.001, 18, 0.4), t0 + k * beat, 0.6f);
+        else
+          AddAt(mix, Noise(random, 0.12, 3000, 1500, 25), t0 + k * beat, 0.35f);
       }
-      for (int e = 0; e < 8; ++e) AddAt(mix, Noise(random, 0.03, 9000, 7000, 80), t0 + e * beat / 2, 0.12f);
+      for (int e = 0; e < 8; ++e)
+        AddAt(mix, Noise(random, 0.03, 9000, 7000, 80), t0 + e * beat / 2, 0.12f);
     }
   }
   mix.resize(static_cast<std::size_t>(bars * bar * kRate));
@@ -235,6 +252,7 @@ int main(int argc, char** argv) {
   Music({"Music/Menu/MenuTheme2", 12, 80, 65, {0, 5, 3, 4}, false, Wave::Sine, 24});
   Music({"Music/Game/GameTheme1", 21, 124, 62, {0, 3, 4, 4}, true, Wave::Square, 24});
   Music({"Music/Game/GameTheme2", 22, 132, 57, {5, 3, 0, 4}, true, Wave::Saw, 24});
-  std::cout << "SoundGenerator: " << gWritten << " clips, " << gBytes / 1024 << " KiB in " << gRoot.string() << "\n";
+  std::cout << "SoundGenerator: " << gWritten << " clips, " << gBytes / 1024 << " KiB in "
+            << gRoot.string() << "\n";
   return 0;
 }

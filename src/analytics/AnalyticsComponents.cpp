@@ -5,6 +5,8 @@
 
 namespace Tallyo {
 
-void RegisterAnalyticsComponents() { engine::ComponentRegistry::Register<EventManager>("EventManager"); }
+void RegisterAnalyticsComponents() {
+  engine::ComponentRegistry::Register<EventManager>("EventManager");
+}
 
 }  // namespace Tallyo

@@ -5,6 +5,8 @@
 
 namespace ZQConfigsParser {
 
-void RegisterConfigComponents() { engine::ComponentRegistry::Register<ZQParseJsonConfig>("ZQParseJsonConfig"); }
+void RegisterConfigComponents() {
+  engine::ComponentRegistry::Register<ZQParseJsonConfig>("ZQParseJsonConfig");
+}
 
 }  // namespace ZQConfigsParser

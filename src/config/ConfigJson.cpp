@@ -1,5 +1,4 @@
 #include "config/ConfigJson.hpp"
-#include "engine/platform/Text.hpp"
 
 #include <cctype>
 #include <charconv>
@@ -7,10 +6,10 @@
 #include <limits>
 #include <system_error>
 
-namespace ZQConfigsParser {
-namespace {
+#include "engine/platform/Text.hpp"
 
-}  // namespace
+namespace ZQConfigsParser {
+namespace {}  // namespace
 
 const std::vector<ConfigJson::Value>& ConfigJson::Elements(const Value& v) {
   static const std::vector<Value> kNone;
@@ -39,7 +38,8 @@ std::optional<std::int32_t> ConfigJson::ParseInt32(std::string_view text) {
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
   if (magnitude > limit) return std::nullopt;
-  return negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude)) : static_cast<std::int32_t>(magnitude);
+  return negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude))
+                  : static_cast<std::int32_t>(magnitude);
 }
 
 std::optional<float> ConfigJson::ParseFloat(std::string_view text) {
@@ -50,10 +50,14 @@ std::optional<float> ConfigJson::ParseFloat(std::string_view text) {
     text.remove_prefix(1);
   }
   // A second sign, "inf", "nan" and hexadecimal forms are not numbers of the files.
-  if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.')) return std::nullopt;
+  if (text.empty() ||
+      !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.'))
+    return std::nullopt;
   float value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    return std::nullopt;
   return negative ? -value : value;
 }
 
@@ -75,7 +79,8 @@ std::optional<bool> ConfigJson::BoolMember(const Value& object, std::string_view
   return value->AsBool();
 }
 
-std::optional<std::vector<std::string>> ConfigJson::TextsMember(const Value& object, std::string_view key) {
+std::optional<std::vector<std::string>> ConfigJson::TextsMember(const Value& object,
+                                                                std::string_view key) {
   const auto* value = Member(object, key);
   if (value == nullptr || !value->IsArray()) return std::nullopt;
   std::vector<std::string> texts;

@@ -17,7 +17,9 @@ class ConfigJson {
   using Value = ZQUtils::JsonValue;
 
   /// Decodes with the framework's codec; none for text it cannot read.
-  static Value Decode(const std::string& text) { return ZQUtils::ZQJSON::JsonDecode(std::string_view(text)); }
+  static Value Decode(const std::string& text) {
+    return ZQUtils::ZQJSON::JsonDecode(std::string_view(text));
+  }
 
   /// Member `key` of a table, or null (also when `object` is no table). Transient.
   static const Value* Member(const Value& object, std::string_view key) { return object.Find(key); }
@@ -42,7 +44,8 @@ class ConfigJson {
   /// The member when it is a JSON boolean.
   static std::optional<bool> BoolMember(const Value& object, std::string_view key);
   /// Text forms of the member's elements when it is a list.
-  static std::optional<std::vector<std::string>> TextsMember(const Value& object, std::string_view key);
+  static std::optional<std::vector<std::string>> TextsMember(const Value& object,
+                                                             std::string_view key);
 
   /// The parses behind Int32Member and FloatMember, for texts.
   static std::optional<std::int32_t> ParseInt32(std::string_view text);

@@ -26,7 +26,8 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 std::string ReadWholeFile(const std::string& path) {
   // A folder opens like a file here but reads as nothing; it is a reading error, not an empty file.
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw std::runtime_error("Could not read file \"" + path + "\": it is a folder");
+  if (std::filesystem::is_directory(path, ec))
+    throw std::runtime_error("Could not read file \"" + path + "\": it is a folder");
   std::ifstream file(path, std::ios::binary);
   if (!file) throw std::runtime_error("Could not open file \"" + path + "\"");
   std::ostringstream text;
@@ -48,8 +49,10 @@ void ZQParseJsonConfig::OnStart() {
   }
   instance = engine::Ref<ZQParseJsonConfig>(this);
   engine::DontDestroyOnLoad(&sceneObject());
-  StartTask(ReadFile(std::string(ZQBuildParamsInside::ZQ_BUILDS_FILE_NAME), &parseBuildParams, &buildParamsError));
-  StartTask(ReadFile(std::string(ZQProjectInfoInside::ZQ_PROJECT_FILE_NAME), &parseProjectInfo, &projectInfoError));
+  StartTask(ReadFile(std::string(ZQBuildParamsInside::ZQ_BUILDS_FILE_NAME), &parseBuildParams,
+                     &buildParamsError));
+  StartTask(ReadFile(std::string(ZQProjectInfoInside::ZQ_PROJECT_FILE_NAME), &parseProjectInfo,
+                     &projectInfoError));
 }
 
 engine::Task ZQParseJsonConfig::ReadFile(std::string fileName, Parser parser, bool* errorFlag) {

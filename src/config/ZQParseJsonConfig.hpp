@@ -39,11 +39,14 @@ class ZQParseJsonConfig : public engine::Component {
   /// Prefix "ZQConfigParser: ".
   static ZQLogging::ZQLogger zqLogger;
 
-  static inline const std::vector<std::string> validValuesBannerPositionX{"left", "center", "right"};
-  static inline const std::vector<std::string> validValuesBannerPositionY{"top", "center", "bottom"};
-  static inline const std::vector<std::string> validValuesBuildType{"release", "test", "screenshot"};
-  static inline const std::vector<std::string> validValuesBannerMethod{"none", "file",  "check", "mapp",
-                                                                       "xml",  "del",   "script"};
+  static inline const std::vector<std::string> validValuesBannerPositionX{"left", "center",
+                                                                          "right"};
+  static inline const std::vector<std::string> validValuesBannerPositionY{"top", "center",
+                                                                          "bottom"};
+  static inline const std::vector<std::string> validValuesBuildType{"release", "test",
+                                                                    "screenshot"};
+  static inline const std::vector<std::string> validValuesBannerMethod{
+      "none", "file", "check", "mapp", "xml", "del", "script"};
   static inline const std::vector<std::string> validValuesOrientation{"ll", "lr", "p", "pud", "ar"};
 
   /// Calls `callback` at once when both files are loaded, otherwise when `Init` fires.

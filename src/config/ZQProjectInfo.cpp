@@ -8,7 +8,8 @@ ZQProjectInfo::ZQProjectInfo()
       bannerMethod(ZQProjectInfoInside::bannerMethod),
       bannerPosition(ZQProjectInfoInside::bannerPosition),
       orientation(ZQProjectInfoInside::orientation),
-      customQualitySettings(ZQProjectInfoInside::customQualitySettings.value_or(std::vector<CustomQualitySetting>{})),
+      customQualitySettings(
+          ZQProjectInfoInside::customQualitySettings.value_or(std::vector<CustomQualitySetting>{})),
       disableAutoInterstitial(ZQProjectInfoInside::disableAutoInterstitial),
       crossAd(ZQProjectInfoInside::crossAd),
       advertisingAtTheStart(ZQProjectInfoInside::advertisingAtTheStart),

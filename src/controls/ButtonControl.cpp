@@ -16,4 +16,6 @@ void ButtonControl::OnUpdate() {
   if (touchCount() >= 1) isPressed = GetTouch(0).phase == engine::TouchPhase::Began;
 }
 
-void ButtonControl::OnGui() { engine::GUI::DrawTexture(ControlRect(), buttonTexture, engine::ScaleMode::ScaleToFit); }
+void ButtonControl::OnGui() {
+  engine::GUI::DrawTexture(ControlRect(), buttonTexture, engine::ScaleMode::ScaleToFit);
+}

@@ -11,9 +11,12 @@ namespace {
 
 int Rank(Control::Priority p) {
   switch (p) {
-    case Control::Priority::High: return 2;
-    case Control::Priority::Middle: return 1;
-    default: return 0;
+    case Control::Priority::High:
+      return 2;
+    case Control::Priority::Middle:
+      return 1;
+    default:
+      return 0;
   }
 }
 
@@ -28,7 +31,8 @@ int Control::ControlComparer::CheckPriority(Priority pr1, Priority pr2) {
 
 int Control::ControlComparer::Compare(const Control& x, const Control& y) const {
   using S = ControlState;
-  if ((x.state == S::Control && y.state == S::Control) || (x.state == S::World && y.state == S::World)) {
+  if ((x.state == S::Control && y.state == S::Control) ||
+      (x.state == S::World && y.state == S::World)) {
     return CheckPriority(x.priority, y.priority);
   }
   if (x.state == S::Control && y.state == S::World) return -1;

@@ -11,7 +11,8 @@ void DeltaView::BindFields(engine::FieldBinder& binder) {
 
 void DeltaView::OnStart() {
   Control::OnStart();
-  SetControlRect({0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())});
+  SetControlRect({0, 0, static_cast<float>(engine::Screen::width()),
+                  static_cast<float>(engine::Screen::height())});
 }
 
 void DeltaView::OnUpdate() {

@@ -1,7 +1,6 @@
 #include "controls/JoystickControl.hpp"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ResourceField.hpp"
@@ -40,7 +39,9 @@ void JoystickControl::OnUpdate() {
     return;
   }
   const engine::Vector2 t = GetTouch(0).position;
-  auto axis = [this](float offset) { return std::clamp(offset / (rad * 0.01f) * 0.01f, -1.0f, 1.0f); };
+  auto axis = [this](float offset) {
+    return std::clamp(offset / (rad * 0.01f) * 0.01f, -1.0f, 1.0f);
+  };
   joyPosition = {axis(t.x - jCenter.x), axis(t.y - jCenter.y)};
 }
 

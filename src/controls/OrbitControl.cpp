@@ -25,7 +25,8 @@ float OrbitControl::ClampAngle(float angle, float min, float max) {
 
 void OrbitControl::OnStart() {
   Control::OnStart();
-  SetControlRect({0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())});
+  SetControlRect({0, 0, static_cast<float>(engine::Screen::width()),
+                  static_cast<float>(engine::Screen::height())});
   tform = &transform();
   const engine::Vector3 angles = tform->eulerAngles();
   x = angles.y;
@@ -41,7 +42,8 @@ void OrbitControl::Orbit(float pitchSign) {
   }
   y = ClampAngle(y, yMinLimit, yMaxLimit);
   const engine::Quaternion rotation = engine::Quaternion::Euler(y, x, 0.0f);
-  const engine::Vector3 position = rotation * engine::Vector3{0.0f, 0.0f, -distance} + target->transform().position();
+  const engine::Vector3 position =
+      rotation * engine::Vector3{0.0f, 0.0f, -distance} + target->transform().position();
   tform->SetRotation(rotation);
   tform->SetPosition(position);
 }

@@ -14,11 +14,16 @@ void Slider::BindFields(engine::FieldBinder& binder) {
   binder.Field("minValue", minValue);
   binder.Field("maxValue", maxValue);
   binder.Field("orientation", orientation, {"Vertical", "Horizontal"});
-  binder.Custom("sliderStyle", [this](const nlohmann::json& j, std::string& e) { return ReadStyle(j, sliderStyle, e); });
-  binder.Custom("thumbStyle", [this](const nlohmann::json& j, std::string& e) { return ReadStyle(j, thumbStyle, e); });
+  binder.Custom("sliderStyle", [this](const nlohmann::json& j, std::string& e) {
+    return ReadStyle(j, sliderStyle, e);
+  });
+  binder.Custom("thumbStyle", [this](const nlohmann::json& j, std::string& e) {
+    return ReadStyle(j, thumbStyle, e);
+  });
 }
 
-bool Slider::ReadStyle(const nlohmann::json& json, std::optional<engine::GUIStyle>& style, std::string& error) {
+bool Slider::ReadStyle(const nlohmann::json& json, std::optional<engine::GUIStyle>& style,
+                       std::string& error) {
   if (json.is_null()) {
     style.reset();
     return true;
@@ -36,7 +41,8 @@ bool Slider::ReadStyle(const nlohmann::json& json, std::optional<engine::GUIStyl
         return false;
       }
       read.normal.background = engine::Resources::Load<engine::Texture2D>(v.get<std::string>());
-      if (!read.normal.background) engine::Log::Warning("Slider style: no texture \"" + v.get<std::string>() + "\"");
+      if (!read.normal.background)
+        engine::Log::Warning("Slider style: no texture \"" + v.get<std::string>() + "\"");
       read.hover.background = read.active.background = read.normal.background;
     } else if (key == "fixedWidth" || key == "fixedHeight") {
       if (!v.is_number() || v.get<double>() < 0.0 || v.get<double>() > 100000.0) {

@@ -4,10 +4,9 @@
 // pointer handling in the GUI pass, which runs only while the HUD is in mode Game.
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "controls/Control.hpp"
 #include "engine/gui/GUIStyle.hpp"
@@ -33,7 +32,8 @@ class Slider : public Control {
   void BindFields(engine::FieldBinder& binder) override;
 
   /// Reads a style field; false with `error` for anything but null or the object above.
-  static bool ReadStyle(const nlohmann::json& json, std::optional<engine::GUIStyle>& style, std::string& error);
+  static bool ReadStyle(const nlohmann::json& json, std::optional<engine::GUIStyle>& style,
+                        std::string& error);
 
  protected:
   void OnGui() override;

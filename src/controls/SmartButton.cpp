@@ -16,10 +16,18 @@ void SmartButton::OnUpdate() {
   if (!IsGameMode()) return;
   Control::OnUpdate();
   switch (mouseState) {
-    case MouseState::Down: buttonState = ButtonState::Down; break;
-    case MouseState::Stay: buttonState = ButtonState::Stay; break;
-    case MouseState::Up: buttonState = ButtonState::Up; break;
-    default: CheckTouches(); break;
+    case MouseState::Down:
+      buttonState = ButtonState::Down;
+      break;
+    case MouseState::Stay:
+      buttonState = ButtonState::Stay;
+      break;
+    case MouseState::Up:
+      buttonState = ButtonState::Up;
+      break;
+    default:
+      CheckTouches();
+      break;
   }
 }
 

@@ -1,7 +1,6 @@
 #include "controls/SteeringWheel.hpp"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ResourceField.hpp"
@@ -25,7 +24,8 @@ void SteeringWheel::OnStart() {
   const float dy = Interface::defaultButtonSizeY();
   const auto halfWidth = static_cast<float>(engine::Screen::width() / 2);
   const auto h = static_cast<float>(engine::Screen::height());
-  position = {halfWidth - 1.5f * dx, h - Interface::bannerSizeY() - 3 * dy - 0.25f * dy, 3 * dx, 3 * dy};
+  position = {halfWidth - 1.5f * dx, h - Interface::bannerSizeY() - 3 * dy - 0.25f * dy, 3 * dx,
+              3 * dy};
   engine::Input::SetMultiTouchEnabled(true);
 }
 
@@ -45,10 +45,14 @@ void SteeringWheel::OnUpdate() {
     const bool inside = position.x < t.x && t.x < position.x + position.width && banner < t.y &&
                         t.y < banner + position.y && (d.x != 0.0f || d.y != 0.0f);
     if (!inside) continue;
-    if (t.y > position.y + 0.5f * position.height - banner) SetAngle(Angle() + d.x);
-    else SetAngle(Angle() - d.x);
-    if (t.x < position.x + 0.5f * position.width) SetAngle(Angle() + d.y);
-    else SetAngle(Angle() - d.y);
+    if (t.y > position.y + 0.5f * position.height - banner)
+      SetAngle(Angle() + d.x);
+    else
+      SetAngle(Angle() - d.x);
+    if (t.x < position.x + 0.5f * position.width)
+      SetAngle(Angle() + d.y);
+    else
+      SetAngle(Angle() - d.y);
   }
 }
 

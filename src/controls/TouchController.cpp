@@ -16,10 +16,11 @@ void TouchController::AddControl(Control& control) {
   controls.emplace_back(&control);
   // Destroyed controls compare as last; a stable sort keeps equal controls in registration order.
   const Control::ControlComparer comparer;
-  std::stable_sort(controls.begin(), controls.end(), [&comparer](const engine::Ref<Control>& a, const engine::Ref<Control>& b) {
-    if (!a || !b) return static_cast<bool>(a) && !b;
-    return comparer.Compare(*a, *b) < 0;
-  });
+  std::stable_sort(controls.begin(), controls.end(),
+                   [&comparer](const engine::Ref<Control>& a, const engine::Ref<Control>& b) {
+                     if (!a || !b) return static_cast<bool>(a) && !b;
+                     return comparer.Compare(*a, *b) < 0;
+                   });
 }
 
 void TouchController::AddTouch(const engine::Touch& touch) {
@@ -41,10 +42,15 @@ void TouchController::RemoveTouch(const engine::Touch& touch) {
 void TouchController::OnUpdate() {
   for (const engine::Touch& touch : engine::Input::touches()) {
     switch (touch.phase) {
-      case engine::TouchPhase::Began: AddTouch(touch); break;
+      case engine::TouchPhase::Began:
+        AddTouch(touch);
+        break;
       case engine::TouchPhase::Ended:
-      case engine::TouchPhase::Canceled: RemoveTouch(touch); break;
-      default: break;
+      case engine::TouchPhase::Canceled:
+        RemoveTouch(touch);
+        break;
+      default:
+        break;
     }
   }
 }

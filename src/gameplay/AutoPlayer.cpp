@@ -29,7 +29,9 @@ std::string Decimal(float value) {
 }
 
 // GUI coordinates (top-left origin) to the device's bottom-left origin.
-engine::Vector2 ToDevice(engine::Vector2 gui) { return {gui.x, static_cast<float>(engine::Screen::height()) - gui.y}; }
+engine::Vector2 ToDevice(engine::Vector2 gui) {
+  return {gui.x, static_cast<float>(engine::Screen::height()) - gui.y};
+}
 
 // Where the pointer must be, in GUI coordinates, for the slider's thumb centre to sit at
 // `value`: the thumb is as long as its fixed size (or the track's width) and its travel is the
@@ -38,7 +40,8 @@ engine::Vector2 ThumbCentre(const Slider& slider, float value) {
   const engine::Rect r = slider.ControlRect();
   const bool horizontal = slider.orientation == Slider::Orientation::Horizontal;
   const auto& skin = engine::GUI::Skin();
-  const engine::GUIStyle& thumb = slider.thumbStyle.value_or(horizontal ? skin.horizontalSliderThumb : skin.verticalSliderThumb);
+  const engine::GUIStyle& thumb = slider.thumbStyle.value_or(horizontal ? skin.horizontalSliderThumb
+                                                                        : skin.verticalSliderThumb);
   const float along = horizontal ? std::fabs(r.width) : std::fabs(r.height);
   float size = horizontal ? (thumb.fixedWidth > 0 ? thumb.fixedWidth : std::fabs(r.height))
                           : (thumb.fixedHeight > 0 ? thumb.fixedHeight : std::fabs(r.width));
@@ -80,10 +83,11 @@ void AutoPlayer::OnEndFrame() {
   ++frames_;
   if (frames_ > options_.maxFrames) {
     const WarGameController* controller = WarGameController::Instance.get();
-    Finish(Outcome::GaveUp, "no win within " + std::to_string(options_.maxFrames) + " frames; " +
-                                std::to_string(shots_) + " shots fired, " +
-                                (controller ? std::to_string(EnemiesLeft(*controller)) : std::string("?")) +
-                                " enemies left");
+    Finish(Outcome::GaveUp,
+           "no win within " + std::to_string(options_.maxFrames) + " frames; " +
+               std::to_string(shots_) + " shots fired, " +
+               (controller ? std::to_string(EnemiesLeft(*controller)) : std::string("?")) +
+               " enemies left");
     return;
   }
   if (phase_ == Phase::Starting) {
@@ -101,8 +105,8 @@ void AutoPlayer::OnEndFrame() {
   WarGameController* controller = WarGameController::Instance.get();
   const UserInterface* hud = UserInterface::Instance.get();
   if (hud != nullptr && hud->Mode == InterfaceMode::Win) {
-    Finish(Outcome::Won, "level " + std::to_string(options_.levelIndex) + " won after " + std::to_string(shots_) +
-                             (shots_ == 1 ? " shot" : " shots"));
+    Finish(Outcome::Won, "level " + std::to_string(options_.levelIndex) + " won after " +
+                             std::to_string(shots_) + (shots_ == 1 ? " shot" : " shots"));
     return;
   }
   if (controller == nullptr || !controller->slider || !controller->button || hud == nullptr ||
@@ -154,8 +158,8 @@ void AutoPlayer::OnEndFrame() {
       return;
     case Phase::Flying:
       if (controller->state == WarGameController::State::Player) {
-        Say("turn back after shot " + std::to_string(shots_) + ": " + std::to_string(EnemiesLeft(*controller)) +
-            " enemies left");
+        Say("turn back after shot " + std::to_string(shots_) + ": " +
+            std::to_string(EnemiesLeft(*controller)) + " enemies left");
         phase_ = Phase::Ready;
         readyFrames_ = 0;
       }

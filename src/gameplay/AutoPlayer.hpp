@@ -22,7 +22,8 @@ class AutoPlayer {
     /// Frames the first scene runs before the level is opened (the start-up runs meanwhile).
     int startFrames = 30;
     /// Shot powers (slider values), tried in turn and then again from the first.
-    std::vector<float> powers{0.4f, 0.45f, 0.5f, 0.55f, 0.6f, 0.35f, 0.3f, 0.25f, 0.65f, 0.7f, 0.2f};
+    std::vector<float> powers{0.4f, 0.45f, 0.5f,  0.55f, 0.6f, 0.35f,
+                              0.3f, 0.25f, 0.65f, 0.7f,  0.2f};
     /// Frames after which it gives up without a win.
     std::int64_t maxFrames = 30000;
   };
@@ -42,7 +43,17 @@ class AutoPlayer {
   const std::string& summary() const { return summary_; }
 
  private:
-  enum class Phase { Starting, Ready, PressThumb, DragThumb, ReleaseThumb, TapButton, LiftFinger, Flying, Done };
+  enum class Phase {
+    Starting,
+    Ready,
+    PressThumb,
+    DragThumb,
+    ReleaseThumb,
+    TapButton,
+    LiftFinger,
+    Flying,
+    Done
+  };
 
   void OnEndFrame();
   void Finish(Outcome outcome, std::string summary);

@@ -19,7 +19,9 @@ void CameraRotator::Rotate() {
 void CameraRotator::OnUpdate() {
   if (!enable) return;
   const float step = Speed * engine::Time::deltaTime();
-  auto turn = [this](float degrees) { transform().Rotate(engine::Vector3{0, 0, 1}, degrees, engine::Space::Self); };
+  auto turn = [this](float degrees) {
+    transform().Rotate(engine::Vector3{0, 0, 1}, degrees, engine::Space::Self);
+  };
   auto pitch = [this] { return transform().eulerAngles().x; };
   switch (mode) {
     case 1:

@@ -12,13 +12,16 @@ void Collectioner::BindFields(engine::FieldBinder& binder) {
   binder.Field("ShowInfo", ShowInfo);
 }
 
-void Collectioner::OnStart() { TotalCount = static_cast<int>(engine::SceneObject::FindWithTag(ObjectTag).size()); }
+void Collectioner::OnStart() {
+  TotalCount = static_cast<int>(engine::SceneObject::FindWithTag(ObjectTag).size());
+}
 
 void Collectioner::OnCollisionEnter(const engine::Collision& collision) {
   engine::SceneObject* other = collision.gameObject.get();
   // An object already collected in this step is not counted twice.
   if (other == nullptr || other->destroyPending() || !other->CompareTag(ObjectTag)) return;
-  if (Explosion) engine::Instantiate(Explosion, other->transform().position(), other->transform().rotation());
+  if (Explosion)
+    engine::Instantiate(Explosion, other->transform().position(), other->transform().rotation());
   ++CurrentCount;
   engine::Destroy(other);
 }

@@ -1,8 +1,7 @@
 #include "gameplay/Enemy.hpp"
 
-#include <random>
-
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "engine/assets/Resources.hpp"
 #include "engine/core/FieldBinder.hpp"

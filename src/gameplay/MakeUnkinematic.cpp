@@ -3,7 +3,9 @@
 #include "engine/core/Transform.hpp"
 #include "engine/physics/Rigidbody.hpp"
 
-void MakeUnkinematic::OnCreate() { RegisterMethod("MakeStart", [this] { MakeStart(); }); }
+void MakeUnkinematic::OnCreate() {
+  RegisterMethod("MakeStart", [this] { MakeStart(); });
+}
 
 void MakeUnkinematic::OnStart() { Invoke("MakeStart", transform().position().y * 0.1f); }
 

@@ -12,7 +12,8 @@ void RotateAroundScript::BindFields(engine::FieldBinder& binder) {
 
 void RotateAroundScript::OnUpdate() {
   if (!RotatePoint) return;
-  transform().RotateAround(RotatePoint->transform().position(), RotateVector, Speed * engine::Time::deltaTime());
+  transform().RotateAround(RotatePoint->transform().position(), RotateVector,
+                           Speed * engine::Time::deltaTime());
 }
 
 void RotatorScript::BindFields(engine::FieldBinder& binder) {

@@ -21,7 +21,8 @@ void SmoothFollow::OnLateUpdate() {
   const engine::Vector3 targetPosition = target.position();
   const float wantedAngle = target.eulerAngles().y;
   const float wantedHeight = targetPosition.y + Height;
-  const float angle = engine::Mathf::LerpAngle(own.eulerAngles().y, wantedAngle, RotationDamping * dt);
+  const float angle =
+      engine::Mathf::LerpAngle(own.eulerAngles().y, wantedAngle, RotationDamping * dt);
   const float height = engine::Mathf::Lerp(own.position().y, wantedHeight, HeightDamping * dt);
   const engine::Quaternion yaw = engine::Quaternion::Euler(0.0f, angle, 0.0f);
   engine::Vector3 position = targetPosition - (yaw * engine::Vector3::forward()) * Distance;

@@ -11,7 +11,8 @@ void SmoothFollow2D::BindFields(engine::FieldBinder& binder) {
   binder.Field("damperY", damperY);
 }
 
-float SmoothFollow2D::Smooth(float current, float goal, float& velocity, float smoothTime, float dt) {
+float SmoothFollow2D::Smooth(float current, float goal, float& velocity, float smoothTime,
+                             float dt) {
   const float t = std::max(0.0001f, smoothTime);
   const float omega = 2.0f / t;
   const float k = omega * dt;

@@ -21,7 +21,8 @@ void SplineMove::BindFields(engine::FieldBinder& binder) {
 void SplineMove::MakeSpheres() {
   spheres.clear();
   for (int i = 0; i < SpheresCount; ++i) {
-    spheres.emplace_back(sphereTemplate ? engine::Instantiate(sphereTemplate, kParked, engine::Quaternion::Identity())
+    spheres.emplace_back(sphereTemplate ? engine::Instantiate(sphereTemplate, kParked,
+                                                              engine::Quaternion::Identity())
                                         : nullptr);
   }
 }
@@ -52,7 +53,8 @@ void SplineMove::changeBezier() {
 
 void SplineMove::OnUpdate() {
   if (target) targetPos = target->transform().position();
-  if (start && !(start->transform().position() == startPos)) startPos = start->transform().position();
+  if (start && !(start->transform().position() == startPos))
+    startPos = start->transform().position();
   const bool moved = !(targetPos == targetLastPosition);
   if (moved) changeBezier();
   if (!isPreviewEnabled) return;

@@ -57,8 +57,8 @@ void WarGameController::PlayerTurn() {
 
 void WarGameController::Fire() {
   if (!grenadeTemplate || !shootPoint) return;
-  engine::SceneObject* grenade =
-      engine::Instantiate(grenadeTemplate, shootPoint->transform().position(), engine::Quaternion::Identity());
+  engine::SceneObject* grenade = engine::Instantiate(
+      grenadeTemplate, shootPoint->transform().position(), engine::Quaternion::Identity());
   if (grenade == nullptr) return;
   bullet = grenade;
   if (arrow) grenade->transform().LookAt(arrow->transform().position());

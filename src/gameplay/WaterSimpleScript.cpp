@@ -2,7 +2,9 @@
 
 #include "engine/core/FieldBinder.hpp"
 
-void WaterSimpleScript::BindFields(engine::FieldBinder& binder) { binder.Field("offestValue", offestValue); }
+void WaterSimpleScript::BindFields(engine::FieldBinder& binder) {
+  binder.Field("offestValue", offestValue);
+}
 
 void WaterSimpleScript::OnStart() { rend = GetComponent<engine::MeshRenderer>(); }
 

@@ -3,24 +3,23 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "ads/ZQEvents.hpp"
 #include "analytics/EventManager.hpp"
 #include "config/ZQBuildParamsInside.hpp"
-#include "engine/render/SpriteRenderer.hpp"
 #include "config/ZQParseJsonConfig.hpp"
 #include "config/ZQProjectInfoInside.hpp"
 #include "engine/assets/Resources.hpp"
 #include "engine/core/FieldBinder.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Scenes.hpp"
+#include "engine/platform/Text.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "host/CustomQualitySetup.hpp"
 #include "host/CustomResourcesManagerAssetBundles.hpp"
 #include "logging/ZQLoggerConsole.hpp"
-#include "engine/platform/Text.hpp"
-
-#include <nlohmann/json.hpp>
 
 namespace CustomCode {
 
@@ -89,27 +88,28 @@ void CustomResourcesManager::BindFields(engine::FieldBinder& b) {
   b.Field("tallyoDebugMode", tallyoDebugMode);
   b.Field("zqEventsAutoInterstitial", zqEventsAutoInterstitial);
   // [{"name": "Level1", "skip": false}, ...]; null leaves the list unset.
-  b.Custom("zqEventsAutoInterstitialScenes", [this](const nlohmann::json& json, std::string& error) {
-    if (json.is_null()) {
-      zqEventsAutoInterstitialScenes.reset();
-      return true;
-    }
-    if (!json.is_array()) {
-      error = "expected an array of {\"name\": text, \"skip\": bool}";
-      return false;
-    }
-    auto list = std::make_shared<ZQEvents::AutoInterstitialScene::List>();
-    for (const auto& entry : json) {
-      if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() ||
-          (entry.contains("skip") && !entry["skip"].is_boolean())) {
-        error = "expected an array of {\"name\": text, \"skip\": bool}";
-        return false;
-      }
-      list->emplace_back(entry["name"].get<std::string>(), entry.value("skip", false));
-    }
-    zqEventsAutoInterstitialScenes = std::move(list);
-    return true;
-  });
+  b.Custom("zqEventsAutoInterstitialScenes",
+           [this](const nlohmann::json& json, std::string& error) {
+             if (json.is_null()) {
+               zqEventsAutoInterstitialScenes.reset();
+               return true;
+             }
+             if (!json.is_array()) {
+               error = "expected an array of {\"name\": text, \"skip\": bool}";
+               return false;
+             }
+             auto list = std::make_shared<ZQEvents::AutoInterstitialScene::List>();
+             for (const auto& entry : json) {
+               if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() ||
+                   (entry.contains("skip") && !entry["skip"].is_boolean())) {
+                 error = "expected an array of {\"name\": text, \"skip\": bool}";
+                 return false;
+               }
+               list->emplace_back(entry["name"].get<std::string>(), entry.value("skip", false));
+             }
+             zqEventsAutoInterstitialScenes = std::move(list);
+             return true;
+           });
   b.Field("zqEventsCrossAd", zqEventsCrossAd);
   b.Field("zqEventsAdAtStart", zqEventsAdAtStart);
   b.Field("zqEventsStartScreenOpacity", zqEventsStartScreenOpacity);
@@ -184,7 +184,8 @@ void CustomResourcesManager::LoadPlugin() {
     }
   }
   if (zqEventsAutoInterstitial && ZQProjectInfoInside::autoInterstitialScenes) {
-    zqEventsAutoInterstitialScenes = ZQEvents::AutoInterstitialScene::UpdateList(zqEventsAutoInterstitialScenes, false);
+    zqEventsAutoInterstitialScenes =
+        ZQEvents::AutoInterstitialScene::UpdateList(zqEventsAutoInterstitialScenes, false);
   }
 
   LoadClassesByResources();
@@ -211,7 +212,8 @@ void CustomResourcesManager::ThrowParameters() {
   CopyIfDiffers(Tallyo::EventManager::ccDebugMode, tallyoDebugMode);
   CopyIfDiffers(Ads::ccDebugMode, zqEventsDebugMode);
   CopyIfDiffers(Ads::ccAutoInterstitial, zqEventsAutoInterstitial);
-  if (Ads::ccAutoInterstitialScenes != zqEventsAutoInterstitialScenes) Ads::ccAutoInterstitialScenes = zqEventsAutoInterstitialScenes;
+  if (Ads::ccAutoInterstitialScenes != zqEventsAutoInterstitialScenes)
+    Ads::ccAutoInterstitialScenes = zqEventsAutoInterstitialScenes;
   CopyIfDiffers(Ads::ccCrossAd, zqEventsCrossAd);
   CopyIfDiffers(Ads::ccAdAtStart, zqEventsAdAtStart);
   CopyIfDiffers(Ads::ccStartScreenOpacity, zqEventsStartScreenOpacity);
@@ -225,7 +227,8 @@ void CustomResourcesManager::ThrowParameters() {
 
 void CustomResourcesManager::LoadClassesByResources() {
   classes_.clear();
-  for (const auto& asset : engine::Resources::LoadAllText(CUSTOM_ITEM_PATH)) classes_.push_back(asset->name);
+  for (const auto& asset : engine::Resources::LoadAllText(CUSTOM_ITEM_PATH))
+    classes_.push_back(asset->name);
   auto console = std::find(classes_.begin(), classes_.end(), "ZQLoggerConsole");
   if (console != classes_.end()) std::rotate(console, console + 1, classes_.end());
 }
@@ -238,14 +241,16 @@ void CustomResourcesManager::MakeItems() {
         engine::SceneObject::Create("ZQEvents")->AddComponent<Ads>();
         pluginsNames += "    ZQ Events\n";
       } else if (name == "CustomQualitySetup" && enableCustomQualitySetup) {
-        engine::SceneObject::Create("CustomQualitySetup")->AddComponent<CustomQualitySetup::CustomQualitySetup>();
+        engine::SceneObject::Create("CustomQualitySetup")
+            ->AddComponent<CustomQualitySetup::CustomQualitySetup>();
         pluginsNames += "    Custom Quality Setup\n";
       } else if (name == "EventManager" && enableTallyo) {
         engine::SceneObject::Create("Tallyo")->AddComponent<Tallyo::EventManager>();
         pluginsNames += "    Tallyo\n";
       } else if (name == "ZQLoggerConsole" && enableZQLogger) {
         auto* object = engine::SceneObject::Create("ZQLogger");
-        object->AddComponent<engine::SpriteRenderer>();  // the console puts its checkbox images on it
+        object
+            ->AddComponent<engine::SpriteRenderer>();  // the console puts its checkbox images on it
         object->AddComponent<Console>();
         pluginsNames += "    ZQ Logger\n";
       }

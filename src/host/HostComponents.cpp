@@ -9,7 +9,8 @@ namespace CustomCode {
 
 void RegisterHostComponents() {
   engine::ComponentRegistry::Register<CustomResourcesManager>("CustomResourcesManager");
-  engine::ComponentRegistry::Register<CustomResourcesManagerAssetBundles>("CustomResourcesManagerAssetBundles");
+  engine::ComponentRegistry::Register<CustomResourcesManagerAssetBundles>(
+      "CustomResourcesManagerAssetBundles");
   engine::ComponentRegistry::Register<CustomQualitySetup::CustomQualitySetup>("CustomQualitySetup");
 }
 

@@ -18,8 +18,8 @@ bool FeedsConsoleDirectly() { return Console::customCodeEnable && !Console::cust
 
 std::string FormatDateTime(const std::tm& time) {
   std::array<char, 32> text{};
-  const std::size_t length =
-      std::strftime(text.data(), text.size(), std::string(ZQLogger::DATE_TIME_FORMAT).c_str(), &time);
+  const std::size_t length = std::strftime(text.data(), text.size(),
+                                           std::string(ZQLogger::DATE_TIME_FORMAT).c_str(), &time);
   return std::string(text.data(), length);
 }
 
@@ -28,7 +28,8 @@ bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 
 /// Reads "yyyy-MM-dd HH:mm:ss" (exactly the default text form) into `time`.
 bool ParseDateTime(std::string_view text, std::tm& time) {
   if (text.size() != ZQLogger::DATE_TIME_LENGTH) return false;
-  if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':') return false;
+  if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
+    return false;
   auto field = [&](std::size_t at, std::size_t length, int& out) {
     for (std::size_t i = at; i < at + length; ++i) {
       if (text[i] < '0' || text[i] > '9') return false;
@@ -78,7 +79,9 @@ ZQLogger::ZQLogger(const std::optional<std::string>& logPrefix) {
   if (logPrefix_.empty() || logPrefix_.back() != ' ') logPrefix_ += ' ';
 }
 
-ZQLogger ZQLogger::GetInstance(const std::optional<std::string>& logPrefix) { return ZQLogger(logPrefix); }
+ZQLogger ZQLogger::GetInstance(const std::optional<std::string>& logPrefix) {
+  return ZQLogger(logPrefix);
+}
 
 std::string ZQLogger::CurrentDateTimeText() {
   const std::time_t now = std::time(nullptr);
@@ -143,13 +146,15 @@ void ZQLogger::LogException(const std::exception_ptr& exception) const {
   }
 }
 
-void ZQLogger::HandleLog(const std::string& logString, const std::string& stackTrace, engine::LogType type) const {
+void ZQLogger::HandleLog(const std::string& logString, const std::string& stackTrace,
+                         engine::LogType type) const {
   try {
     auto& logs = Console::logs;
     auto& collapsed = Console::collapsedLogs;
     if (!logs) logs.emplace();
     if (!collapsed) collapsed.emplace();
-    // Both buffers make room before the line arrives, whether or not it needs a new collapsed entry.
+    // Both buffers make room before the line arrives, whether or not it needs a new collapsed
+    // entry.
     if (logs->size() >= CONSOLE_BUFFER_LIMIT) logs->erase(logs->begin());
     if (collapsed->size() >= CONSOLE_BUFFER_LIMIT) collapsed->erase(collapsed->begin());
 

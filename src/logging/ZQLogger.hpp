@@ -47,7 +47,8 @@ class ZQLogger {
   /// Adds one line to the console's buffers `logs` and `collapsedLogs` (30 entries each).
   /// A leading "[yyyy-MM-dd HH:mm:ss] " becomes the entry's timestamp. The argument list is the
   /// engine's log hook's, so `Logger.HandleLog` can be registered there.
-  void HandleLog(const std::string& logString, const std::string& stackTrace, engine::LogType type) const;
+  void HandleLog(const std::string& logString, const std::string& stackTrace,
+                 engine::LogType type) const;
 
   /// The prefix, ending in a blank or empty.
   const std::string& logPrefix() const { return logPrefix_; }

@@ -39,7 +39,8 @@ class ZQLoggerConsole : public engine::Component {
   /// Squared acceleration, in g², above which a shake toggles the console.
   float shakeAcceleration = 5;
 
-  // --- Hosted settings (the start-up host fills them) ---------------------------------------------
+  // --- Hosted settings (the start-up host fills them)
+  // ---------------------------------------------
   /// The start-up host runs.
   static inline bool customCodeEnable = false;
   /// The start-up host has finished its start-up.
@@ -53,7 +54,8 @@ class ZQLoggerConsole : public engine::Component {
   static inline int ccToggleKey = 96;
   static inline float ccShakeAcceleration = 5;
 
-  // --- Shared buffers (the logger fills them) -----------------------------------------------------
+  // --- Shared buffers (the logger fills them)
+  // -----------------------------------------------------
   /// Recent lines in arrival order, at most 30; none until first used.
   static inline std::optional<std::vector<Log>> logs;
   /// One entry per distinct (message, stack trace) among the recent lines, at most 30.

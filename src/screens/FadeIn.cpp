@@ -17,7 +17,8 @@ void FadeIn::OnGui() {
   const float age = engine::Time::timeSinceLevelLoad();
   if (!black || age >= DRAW_SECONDS) return;
   engine::GUI::DrawTexture(Interface::FullScreen(), black, engine::ScaleMode::StretchToFill, true);
-  const engine::Color faded = engine::Color::Lerp(black->GetPixel(0, 0), engine::Color::clear(), std::min(age * 0.5f, 1.0f));
+  const engine::Color faded = engine::Color::Lerp(black->GetPixel(0, 0), engine::Color::clear(),
+                                                  std::min(age * 0.5f, 1.0f));
   black->SetPixel(0, 0, faded);
   black->Apply();
 }

@@ -14,8 +14,8 @@
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "engine/platform/Screen.hpp"
-#include "screens/Localizator.hpp"
 #include "engine/platform/Text.hpp"
+#include "screens/Localizator.hpp"
 
 namespace {
 
@@ -120,7 +120,8 @@ void Interface::ResetStatics() {
 }
 
 void Interface::Init() {
-  EnsureInitialized();  // a first call from outside runs the static initialisation, which calls here
+  EnsureInitialized();  // a first call from outside runs the static initialisation, which calls
+                        // here
   Inited = true;
   BannerShow = GetBannerFromFile();
   const float m = std::min(W(), H());
@@ -218,10 +219,13 @@ engine::TexturePtr Interface::GetTexture(std::string_view name) {
   for (const auto& [key, texture] : textures) {
     if (key == name) return texture;
   }
-  throw std::out_of_range("The user-interface texture \"" + std::string(name) + "\" is not in the table");
+  throw std::out_of_range("The user-interface texture \"" + std::string(name) +
+                          "\" is not in the table");
 }
 
-bool Interface::IsClosable() { return engine::Application::platform() != engine::RuntimePlatform::IPhonePlayer; }
+bool Interface::IsClosable() {
+  return engine::Application::platform() != engine::RuntimePlatform::IPhonePlayer;
+}
 
 void Interface::LoadControlsSettings() {
   EnsureInitialized();
@@ -235,7 +239,8 @@ engine::Rect Interface::GetShadowRect(const engine::Rect& rect) {
 
 // --- Drawing -----------------------------------------------------------------------------------
 
-void Interface::ShadowLabel(const engine::Rect& rect, const std::string& text, engine::TextAnchor anchor) {
+void Interface::ShadowLabel(const engine::Rect& rect, const std::string& text,
+                            engine::TextAnchor anchor) {
   EnsureInitialized();
   engine::GUIStyle shadow = ShadowTextStyle;
   shadow.alignment = anchor;
@@ -251,24 +256,25 @@ void Interface::ShadowLabel(const engine::Rect& rect, const std::string& text) {
   engine::GUI::Label(rect, text, TextStyle);
 }
 
-void Interface::ShadowLabel(const engine::Rect& rect, const std::string& text, const engine::GUIStyle& style,
-                            const engine::GUIStyle& shadow_style) {
+void Interface::ShadowLabel(const engine::Rect& rect, const std::string& text,
+                            const engine::GUIStyle& style, const engine::GUIStyle& shadow_style) {
   EnsureInitialized();
   engine::GUI::Label(GetShadowRect(rect), text, shadow_style);
   engine::GUI::Label(rect, text, style);
 }
 
 bool Interface::DrawPartedButton(const engine::Rect& centerRect, const engine::TexturePtr& leftPart,
-                                 const engine::TexturePtr& rightPart, const engine::TexturePtr& centerPart,
-                                 const std::string& text, float rightWidth) {
+                                 const engine::TexturePtr& rightPart,
+                                 const engine::TexturePtr& centerPart, const std::string& text,
+                                 float rightWidth) {
   const float d = defaultButtonSizeX();
   const auto& r = centerRect;
   engine::GUI::DrawTexture({r.x - 1.5f * d, r.y, 1.5f * d, r.height}, leftPart);
   engine::GUI::DrawTexture({r.x + r.width, r.y, rightWidth, r.height}, rightPart);
   engine::GUI::DrawTexture(r, centerPart);
   ShadowLabel(r, text);
-  return engine::GUI::Button({r.x - 1.5f * d, r.y, r.width + 3.0f * d, r.height}, engine::GUIContent(""),
-                             defaultStyle);
+  return engine::GUI::Button({r.x - 1.5f * d, r.y, r.width + 3.0f * d, r.height},
+                             engine::GUIContent(""), defaultStyle);
 }
 
 bool Interface::RepeatButton(const engine::Rect& rect, const engine::TexturePtr& texture) {
@@ -286,7 +292,8 @@ bool Interface::RepeatButton(const engine::Rect& rect, const engine::TexturePtr&
   return false;
 }
 
-bool Interface::Button(const engine::Rect& rect, const engine::TexturePtr& texture, bool /*onEnd*/) {
+bool Interface::Button(const engine::Rect& rect, const engine::TexturePtr& texture,
+                       bool /*onEnd*/) {
   EnsureInitialized();
   return engine::GUI::Button(rect, engine::GUIContent(texture), defaultStyle);
 }

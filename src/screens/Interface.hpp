@@ -63,7 +63,8 @@ class Interface {
   static inline float FontCoeff = 12.0f;
   /// Font asset name below "Fonts/"; empty = none.
   static inline std::string UserFontName;
-  /// Font asset name below "Fonts/" used when the default language is Korean and no user font is set.
+  /// Font asset name below "Fonts/" used when the default language is Korean and no user font is
+  /// set.
   static inline std::string KoreanFontName = "font";
 
   // --- Properties (each runs the static initialisation on first use) -------------------------
@@ -107,23 +108,26 @@ class Interface {
 
   // Drawing: only during a GUI pass.
   /// Shadow then text, in copies of the shared styles aligned to `anchor`.
-  static void ShadowLabel(const engine::Rect& rect, const std::string& text, engine::TextAnchor anchor);
+  static void ShadowLabel(const engine::Rect& rect, const std::string& text,
+                          engine::TextAnchor anchor);
   /// Shadow then text, in the shared styles.
   static void ShadowLabel(const engine::Rect& rect, const std::string& text);
   /// Shadow in `shadow_style`, then text in `style`.
-  static void ShadowLabel(const engine::Rect& rect, const std::string& text, const engine::GUIStyle& style,
-                          const engine::GUIStyle& shadow_style);
+  static void ShadowLabel(const engine::Rect& rect, const std::string& text,
+                          const engine::GUIStyle& style, const engine::GUIStyle& shadow_style);
   /// Left part (1.5 units wide) left of `centerRect`, right part `rightWidth` wide right of it,
   /// the centre part and a shadowed label in it; true when the area from 1.5 units left to
   /// 1.5 units right of the centre part is clicked.
   static bool DrawPartedButton(const engine::Rect& centerRect, const engine::TexturePtr& leftPart,
-                               const engine::TexturePtr& rightPart, const engine::TexturePtr& centerPart,
-                               const std::string& text, float rightWidth);
+                               const engine::TexturePtr& rightPart,
+                               const engine::TexturePtr& centerPart, const std::string& text,
+                               float rightWidth);
   /// True while the button is held by the mouse or any touch lies on it (edges included; touch
   /// heights converted with the height of FullScreen).
   static bool RepeatButton(const engine::Rect& rect, const engine::TexturePtr& texture);
   /// Texture button; true in the pass in which it is clicked. `onEnd` is ignored.
-  static bool Button(const engine::Rect& rect, const engine::TexturePtr& texture, bool onEnd = false);
+  static bool Button(const engine::Rect& rect, const engine::TexturePtr& texture,
+                     bool onEnd = false);
 
   /// Runs the static initialisation if it has not run in this process (or since Reset).
   static void EnsureInitialized();

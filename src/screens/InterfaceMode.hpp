@@ -23,8 +23,8 @@ enum class InterfaceMode : std::int32_t {
 
 /// The names by value, for scene files ("Game" or 6).
 inline const std::vector<std::string>& InterfaceModeNames() {
-  static const std::vector<std::string> names = {"None",  "MainMenu", "Settings",  "LevelSelect",
-                                                 "MultiplayerSelect", "Lobby", "Game",
-                                                 "GameMenu", "Win", "Loose"};
+  static const std::vector<std::string> names = {
+      "None",  "MainMenu", "Settings", "LevelSelect", "MultiplayerSelect",
+      "Lobby", "Game",     "GameMenu", "Win",         "Loose"};
   return names;
 }

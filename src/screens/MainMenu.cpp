@@ -50,7 +50,8 @@ engine::TexturePtr MainMenu::ResolveTexture(const std::string& name) const {
 
 void MainMenu::OnCreate() {
   // Scene files name their images; code-built scenes set the textures themselves.
-  if (!backgroundName_.empty() || !titleName_.empty() || !levelNames_.empty()) Interface::EnsureInitialized();
+  if (!backgroundName_.empty() || !titleName_.empty() || !levelNames_.empty())
+    Interface::EnsureInitialized();
   if (!backgroundName_.empty()) MainMenuBackground = ResolveTexture(backgroundName_);
   if (!titleName_.empty()) MainMenuTitle = ResolveTexture(titleName_);
   if (!levelNames_.empty()) {
@@ -133,16 +134,18 @@ void MainMenu::InitElements() {
   const float dy = Interface::defaultButtonSizeY();
   titleScreen = {0.5f * dx, 0.0f, f.width - 0.5f * dx, f.height - 2.0f * dy};
   if (Multiplayer()) {
-    onePlayerRect = {0.5f * f.width - 2.0f * dx, 0.5f * f.height - 1.25f * dy, 4.0f * dx, 1.5f * dy};
-    twoPlayerRect = {0.5f * f.width - 2.4f * dx, onePlayerRect.y + onePlayerRect.height + 0.25f * dy, 3.75f * dx,
+    onePlayerRect = {0.5f * f.width - 2.0f * dx, 0.5f * f.height - 1.25f * dy, 4.0f * dx,
                      1.5f * dy};
+    twoPlayerRect = {0.5f * f.width - 2.4f * dx,
+                     onePlayerRect.y + onePlayerRect.height + 0.25f * dy, 3.75f * dx, 1.5f * dy};
   } else {
     onePlayerRect = {0.5f * f.width - 2.0f * dx, f.height - 2.0f * dy, 4.0f * dx, 1.5f * dy};
   }
-  controlsButton = {0.5f * f.width - 0.5f * 2.5f * dx, centerButton.y + 0.7f * 2.5f * dy, 2.5f * dx, 2.5f * dy};
+  controlsButton = {0.5f * f.width - 0.5f * 2.5f * dx, centerButton.y + 0.7f * 2.5f * dy, 2.5f * dx,
+                    2.5f * dy};
   const float m = static_cast<float>(std::min(engine::Screen::width(), engine::Screen::height()));
-  loadingRect = {0.5f * f.width - 0.25f * m, f.height * 55.0f / 60.0f - 1.5f * 0.125f * m - 0.5f * dy, 0.5f * m,
-                 0.125f * m};
+  loadingRect = {0.5f * f.width - 0.25f * m,
+                 f.height * 55.0f / 60.0f - 1.5f * 0.125f * m - 0.5f * dy, 0.5f * m, 0.125f * m};
   InitLevelButtons();
 }
 
@@ -163,8 +166,8 @@ void MainMenu::InitLevelButtons() {
   for (std::size_t i = 0; i < Levels.size(); ++i) {
     const int index = static_cast<int>(i);
     levelsRects[i] = {0.5f * f.width - 0.5f * c * px + px * static_cast<float>(index % columns),
-                      0.5f * f.height - 0.5f * r * py + py * static_cast<float>(index / columns), levelButtonSizeX,
-                      levelButtonSizeY};
+                      0.5f * f.height - 0.5f * r * py + py * static_cast<float>(index / columns),
+                      levelButtonSizeX, levelButtonSizeY};
   }
 }
 
@@ -186,11 +189,20 @@ void MainMenu::OnGui() {
     DrawLoad();
   } else {
     switch (Mode) {
-      case InterfaceMode::MainMenu: DrawStartMenu(); break;
-      case InterfaceMode::Settings: DrawOptions(); break;
-      case InterfaceMode::LevelSelect: DrawLevelChoose(); break;
-      case InterfaceMode::MultiplayerSelect: DrawNetworkSelect(); break;
-      default: break;
+      case InterfaceMode::MainMenu:
+        DrawStartMenu();
+        break;
+      case InterfaceMode::Settings:
+        DrawOptions();
+        break;
+      case InterfaceMode::LevelSelect:
+        DrawLevelChoose();
+        break;
+      case InterfaceMode::MultiplayerSelect:
+        DrawNetworkSelect();
+        break;
+      default:
+        break;
     }
   }
   DrawBanner();
@@ -206,8 +218,9 @@ void MainMenu::DrawBackground() {
 bool MainMenu::DrawButton(std::string_view type) {
   const float dx = Interface::defaultButtonSizeX();
   if (type == "P") {
-    return DrawPartedButton(onePlayerRect, LeftPlayPart, Multiplayer() ? RightOnePart : RightOnePartBlank, CenterPart,
-                            Localizator::GetString(Multiplayer() ? "Single player" : "Play"), 1.5f * dx);
+    return DrawPartedButton(
+        onePlayerRect, LeftPlayPart, Multiplayer() ? RightOnePart : RightOnePartBlank, CenterPart,
+        Localizator::GetString(Multiplayer() ? "Single player" : "Play"), 1.5f * dx);
   }
   if (type == "MP") {
     return DrawPartedButton(twoPlayerRect, LeftPlayPart, RightTwoPart, CenterPart,
@@ -218,8 +231,10 @@ bool MainMenu::DrawButton(std::string_view type) {
 
 void MainMenu::DrawStartMenu() {
   if (DrawButton("P")) {
-    if (LevelChange) Mode = InterfaceMode::LevelSelect;
-    else LevelLoader::LoadLevel(0);
+    if (LevelChange)
+      Mode = InterfaceMode::LevelSelect;
+    else
+      LevelLoader::LoadLevel(0);
   }
   if (Multiplayer() && DrawButton("MP")) {
     if (IsOneMultiplayerMode()) {
@@ -271,7 +286,8 @@ void MainMenu::DrawNetworkSelect() {
 }
 
 bool MainMenu::GetMusicButton() {
-  if (!Button(centerLeftButton, MusicPlayer::Enabled ? MusicButtonOn : MusicButtonOff)) return false;
+  if (!Button(centerLeftButton, MusicPlayer::Enabled ? MusicButtonOn : MusicButtonOff))
+    return false;
   SoundPlayer::PlaySound("click");
   MusicPlayer::Enabled = !MusicPlayer::Enabled;
   if (auto* source = GetComponent<engine::AudioSource>()) source->SetEnabled(MusicPlayer::Enabled);
@@ -282,7 +298,8 @@ bool MainMenu::GetMusicButton() {
 bool MainMenu::GetSoundButton() {
   const engine::Rect& rect = MusicPlayer::IsAvailable ? centerRightButton : centerButton;
   if (!Button(rect, SoundPlayer::Enabled ? SoundButtonOn : SoundButtonOff)) return false;
-  // Requested before the switch changes: turning effects off still clicks, turning them on does not.
+  // Requested before the switch changes: turning effects off still clicks, turning them on does
+  // not.
   SoundPlayer::PlaySound("click");
   SoundPlayer::Enabled = !SoundPlayer::Enabled;
   SaveSoundSettings();
@@ -290,7 +307,8 @@ bool MainMenu::GetSoundButton() {
 }
 
 bool MainMenu::GetControlsButton() {
-  if (!Button(controlsButton, Interface::UseAccelerometer ? AccelerometerButton : ArrowsButton)) return false;
+  if (!Button(controlsButton, Interface::UseAccelerometer ? AccelerometerButton : ArrowsButton))
+    return false;
   SoundPlayer::PlaySound("click");
   Interface::UseAccelerometer = !Interface::UseAccelerometer;
   SaveControlsSettings();

@@ -59,9 +59,9 @@ class MainMenu : public ParentInterface {
   std::vector<engine::TexturePtr> Levels;
 
   // --- Button images, loaded at start (null when missing) -------------------------------------
-  engine::TexturePtr LockedButton, CloseButton, MusicButtonOn, SoundButtonOn, MusicButtonOff, SoundButtonOff,
-      BackButton, OptionsButton, LeftPlayPart, RightOnePartBlank, RightOnePart, RightTwoPart, CenterPart, WFButton,
-      BTButton;
+  engine::TexturePtr LockedButton, CloseButton, MusicButtonOn, SoundButtonOn, MusicButtonOff,
+      SoundButtonOff, BackButton, OptionsButton, LeftPlayPart, RightOnePartBlank, RightOnePart,
+      RightTwoPart, CenterPart, WFButton, BTButton;
 
   // --- Layout, computed at start --------------------------------------------------------------
   float levelButtonSizeX = 0.0f;

@@ -6,8 +6,8 @@
 #include "engine/assets/Resources.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/FieldBinder.hpp"
-#include "engine/core/Scenes.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Scenes.hpp"
 #include "engine/gui/GUI.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Screen.hpp"
@@ -23,8 +23,10 @@ float H() { return static_cast<float>(engine::Screen::height()); }
 // Depth-first over the active objects of the scene, roots in scene order; stops when `visit`
 // returns true.
 engine::SceneObject* FindInScene(const std::function<bool(engine::SceneObject&)>& visit) {
-  std::function<engine::SceneObject*(engine::SceneObject*)> walk = [&](engine::SceneObject* object) -> engine::SceneObject* {
-    if (object == nullptr || !object->activeInHierarchy() || object->destroyPending()) return nullptr;
+  std::function<engine::SceneObject*(engine::SceneObject*)> walk =
+      [&](engine::SceneObject* object) -> engine::SceneObject* {
+    if (object == nullptr || !object->activeInHierarchy() || object->destroyPending())
+      return nullptr;
     if (visit(*object)) return object;
     for (auto* child : object->children()) {
       if (auto* found = walk(child)) return found;
@@ -79,7 +81,8 @@ void ParentInterface::InitRects() {
   const float halfW = static_cast<float>(engine::Screen::width() / 2);
   const float halfH = static_cast<float>(engine::Screen::height() / 2);
   if (Interface::BannerShow) {
-    bannerRect = {0.0f, H() - Interface::bannerSizeY(), Interface::bannerSizeX(), Interface::bannerSizeY()};
+    bannerRect = {0.0f, H() - Interface::bannerSizeY(), Interface::bannerSizeX(),
+                  Interface::bannerSizeY()};
   }
   fullScreen = {0.0f, 0.0f, W(), H() - Interface::bannerSizeY()};
   centerButton = {halfW - 0.5f * dx, halfH - 0.5f * dy, dx, dy};
@@ -133,28 +136,34 @@ const engine::GUIStyle& ParentInterface::ShadowTextStyle() const {
 engine::FontPtr ParentInterface::userFont() const {
   Interface::EnsureInitialized();
   if (!engine::ResourceLoaders::IsRegistered<engine::Font>()) return nullptr;
-  return std::const_pointer_cast<engine::Font>(engine::Resources::Load<engine::Font>("Fonts/" + Interface::UserFontName));
+  return std::const_pointer_cast<engine::Font>(
+      engine::Resources::Load<engine::Font>("Fonts/" + Interface::UserFontName));
 }
 
 void ParentInterface::ShadowLabel(const engine::Rect& rect, const std::string& text) {
   Interface::ShadowLabel(rect, text);
 }
-void ParentInterface::ShadowLabel(const engine::Rect& rect, const std::string& text, engine::TextAnchor anchor) {
+void ParentInterface::ShadowLabel(const engine::Rect& rect, const std::string& text,
+                                  engine::TextAnchor anchor) {
   Interface::ShadowLabel(rect, text, anchor);
 }
-void ParentInterface::ShadowLabel(const engine::Rect& rect, const std::string& text, const engine::GUIStyle& style,
+void ParentInterface::ShadowLabel(const engine::Rect& rect, const std::string& text,
+                                  const engine::GUIStyle& style,
                                   const engine::GUIStyle& shadow_style) {
   Interface::ShadowLabel(rect, text, style, shadow_style);
 }
-bool ParentInterface::DrawPartedButton(const engine::Rect& centerRect, const engine::TexturePtr& leftPart,
-                                       const engine::TexturePtr& rightPart, const engine::TexturePtr& centerPart,
+bool ParentInterface::DrawPartedButton(const engine::Rect& centerRect,
+                                       const engine::TexturePtr& leftPart,
+                                       const engine::TexturePtr& rightPart,
+                                       const engine::TexturePtr& centerPart,
                                        const std::string& text, float rightWidth) {
   return Interface::DrawPartedButton(centerRect, leftPart, rightPart, centerPart, text, rightWidth);
 }
 bool ParentInterface::RepeatButton(const engine::Rect& rect, const engine::TexturePtr& texture) {
   return Interface::RepeatButton(rect, texture);
 }
-bool ParentInterface::Button(const engine::Rect& rect, const engine::TexturePtr& texture, bool onEnd) {
+bool ParentInterface::Button(const engine::Rect& rect, const engine::TexturePtr& texture,
+                             bool onEnd) {
   return Interface::Button(rect, texture, onEnd);
 }
 
@@ -162,12 +171,18 @@ engine::Vector2 ParentInterface::ConvertCoords(engine::Vector2 source) {
   return {source.x, std::abs(H() - source.y)};
 }
 
-engine::Vector2 ParentInterface::GetMouseCoords() { return ConvertCoords(engine::Input::mousePosition()); }
+engine::Vector2 ParentInterface::GetMouseCoords() {
+  return ConvertCoords(engine::Input::mousePosition());
+}
 
 bool ParentInterface::OnBanner() const { return bannerRect.Contains(GetMouseCoords()); }
 
-bool ParentInterface::FindObject(std::string_view subname) const { return GetObject(subname) != nullptr; }
+bool ParentInterface::FindObject(std::string_view subname) const {
+  return GetObject(subname) != nullptr;
+}
 
 engine::SceneObject* ParentInterface::GetObject(std::string_view subname) const {
-  return FindInScene([subname](engine::SceneObject& object) { return object.name().find(subname) != std::string::npos; });
+  return FindInScene([subname](engine::SceneObject& object) {
+    return object.name().find(subname) != std::string::npos;
+  });
 }

@@ -17,13 +17,13 @@ void SalutSprite::BindFields(engine::FieldBinder& binder) {
 
 engine::Color SalutSprite::GetRandomColor() {
   static constexpr std::array<engine::Color, 7> colors = {
-      engine::Color{0.0f, 0.0f, 1.0f, 1.0f},          // blue
-      engine::Color{0.0f, 1.0f, 1.0f, 1.0f},          // cyan
-      engine::Color{0.0f, 1.0f, 0.0f, 1.0f},          // green
-      engine::Color{1.0f, 0.0f, 1.0f, 1.0f},          // magenta
-      engine::Color{1.0f, 0.0f, 0.0f, 1.0f},          // red
+      engine::Color{0.0f, 0.0f, 1.0f, 1.0f},                 // blue
+      engine::Color{0.0f, 1.0f, 1.0f, 1.0f},                 // cyan
+      engine::Color{0.0f, 1.0f, 0.0f, 1.0f},                 // green
+      engine::Color{1.0f, 0.0f, 1.0f, 1.0f},                 // magenta
+      engine::Color{1.0f, 0.0f, 0.0f, 1.0f},                 // red
       engine::Color{1.0f, 0.92156863f, 0.015686275f, 1.0f},  // yellow
-      engine::Color{1.0f, 1.0f, 1.0f, 1.0f},          // white
+      engine::Color{1.0f, 1.0f, 1.0f, 1.0f},                 // white
   };
   return colors[std::uniform_int_distribution<std::size_t>(0, colors.size() - 1)(ScreensRandom())];
 }

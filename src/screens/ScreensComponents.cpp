@@ -5,13 +5,13 @@
 #include "screens/FadeIn.hpp"
 #include "screens/InterfaceChildExample.hpp"
 #include "screens/MainMenu.hpp"
-#include "screens/ScoresTextScript.hpp"
-#include "screens/SocialButtons.hpp"
-#include "screens/TextBlinker.hpp"
-#include "screens/TextDisplay.hpp"
 #include "screens/MusicPlayer.hpp"
 #include "screens/SalutSprite.hpp"
+#include "screens/ScoresTextScript.hpp"
+#include "screens/SocialButtons.hpp"
 #include "screens/SoundPlayer.hpp"
+#include "screens/TextBlinker.hpp"
+#include "screens/TextDisplay.hpp"
 #include "screens/UserInterface.hpp"
 
 void RegisterScreensComponents() {

@@ -4,8 +4,8 @@
 
 #include "engine/assets/Resources.hpp"
 #include "engine/platform/Application.hpp"
-#include "screens/Interface.hpp"
 #include "engine/platform/Text.hpp"
+#include "screens/Interface.hpp"
 
 namespace {
 
@@ -14,7 +14,8 @@ std::vector<std::string> Split(std::string_view text, char separator) {
   std::size_t begin = 0;
   while (true) {
     const auto end = text.find(separator, begin);
-    parts.emplace_back(text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
+    parts.emplace_back(
+        text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
     if (end == std::string_view::npos) return parts;
     begin = end + 1;
   }
@@ -89,6 +90,8 @@ void SocialButtons::SetLinks() {
 }
 
 void SocialButtons::OnGui() {
-  if (facebookEnabled && Interface::Button(facebookRect, facebookButton)) engine::Application::OpenURL(facebookLink);
-  if (twitterEnabled && Interface::Button(twitterRect, twitterButton)) engine::Application::OpenURL(twitterLink);
+  if (facebookEnabled && Interface::Button(facebookRect, facebookButton))
+    engine::Application::OpenURL(facebookLink);
+  if (twitterEnabled && Interface::Button(twitterRect, twitterButton))
+    engine::Application::OpenURL(twitterLink);
 }

@@ -1,7 +1,6 @@
 #include "screens/TextBlinker.hpp"
 
 #include <array>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FieldBinder.hpp"
@@ -20,13 +19,15 @@ bool ReadColor(const nlohmann::json& j, engine::Color& color) {
   for (const auto& v : j) {
     if (!v.is_number()) return false;
   }
-  color = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+  color = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+           j.size() == 4 ? j[3].get<float>() : 1.0f};
   return true;
 }
 
 }  // namespace
 
-bool TextBlinker::ReadStyle(const nlohmann::json& json, std::optional<engine::GUIStyle>& style, std::string& error) {
+bool TextBlinker::ReadStyle(const nlohmann::json& json, std::optional<engine::GUIStyle>& style,
+                            std::string& error) {
   if (json.is_null()) {
     style.reset();
     return true;
@@ -38,7 +39,8 @@ bool TextBlinker::ReadStyle(const nlohmann::json& json, std::optional<engine::GU
   engine::GUIStyle read;
   for (const auto& [key, value] : json.items()) {
     if (key == "fontSize") {
-      if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<long long>() > 10000) {
+      if (!value.is_number_integer() || value.get<long long>() < 0 ||
+          value.get<long long>() > 10000) {
         error = "fontSize must be a whole number of pixels from 0, got " + value.dump();
         return false;
       }
@@ -48,8 +50,10 @@ bool TextBlinker::ReadStyle(const nlohmann::json& json, std::optional<engine::GU
         error = key + " must be true or false, got " + value.dump();
         return false;
       }
-      if (key == "bold") read.fontStyle = value.get<bool>() ? engine::FontStyle::Bold : engine::FontStyle::Normal;
-      else read.wordWrap = value.get<bool>();
+      if (key == "bold")
+        read.fontStyle = value.get<bool>() ? engine::FontStyle::Bold : engine::FontStyle::Normal;
+      else
+        read.wordWrap = value.get<bool>();
     } else if (key == "alignment") {
       int anchor = -1;
       if (value.is_number_integer()) {
@@ -61,7 +65,8 @@ bool TextBlinker::ReadStyle(const nlohmann::json& json, std::optional<engine::GU
         }
       }
       if (anchor < 0) {
-        error = "alignment must be 0..8 or an anchor name such as \"MiddleCenter\", got " + value.dump();
+        error = "alignment must be 0..8 or an anchor name such as \"MiddleCenter\", got " +
+                value.dump();
         return false;
       }
       read.alignment = static_cast<engine::TextAnchor>(anchor);
@@ -83,7 +88,9 @@ void TextBlinker::BindFields(engine::FieldBinder& binder) {
   binder.Field("Text", Text);
   binder.Field("TextRect", TextRect);
   binder.Field("Speed", Speed);
-  binder.Custom("Style", [this](const nlohmann::json& json, std::string& error) { return ReadStyle(json, Style, error); });
+  binder.Custom("Style", [this](const nlohmann::json& json, std::string& error) {
+    return ReadStyle(json, Style, error);
+  });
 }
 
 void TextBlinker::OnUpdate() {

@@ -3,14 +3,13 @@
 // style's normal text colour drops by Speed per second of frame time; once it reaches 0 the
 // object is destroyed. Without a style it neither draws nor fades.
 
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
 #include "engine/core/Component.hpp"
 #include "engine/gui/GUIStyle.hpp"
 #include "engine/math/Rect.hpp"
-
-#include <nlohmann/json_fwd.hpp>
 
 class TextBlinker : public engine::Component {
  public:
@@ -29,7 +28,8 @@ class TextBlinker : public engine::Component {
   void BindFields(engine::FieldBinder& binder) override;
 
   /// Reads a style object as the scene field describes; false with `error` on a bad one.
-  static bool ReadStyle(const nlohmann::json& json, std::optional<engine::GUIStyle>& style, std::string& error);
+  static bool ReadStyle(const nlohmann::json& json, std::optional<engine::GUIStyle>& style,
+                        std::string& error);
 
  protected:
   void OnUpdate() override;

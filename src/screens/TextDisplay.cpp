@@ -10,8 +10,8 @@ void TextDisplay::BindFields(engine::FieldBinder& binder) {
   binder.Field("fontSize", fontSize);
   binder.Field("color", color);
   binder.Field("anchor", anchor,
-               {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
-                "LowerCenter", "LowerRight"});
+               {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"});
 }
 
 engine::GUIStyle TextDisplay::Style() const {

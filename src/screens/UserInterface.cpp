@@ -6,8 +6,8 @@
 #include "engine/assets/Resources.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/FieldBinder.hpp"
-#include "engine/core/Scenes.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Scenes.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/gui/GUI.hpp"
 #include "engine/input/Input.hpp"
@@ -96,11 +96,20 @@ void UserInterface::LoadWinAnimations() {
 
 void UserInterface::OnGui() {
   switch (Mode) {
-    case InterfaceMode::Game: DrawPauseButton(); break;
-    case InterfaceMode::GameMenu: DrawMenu(); break;
-    case InterfaceMode::Win: OnWin(); break;
-    case InterfaceMode::Loose: OnGameOver(); break;
-    default: break;
+    case InterfaceMode::Game:
+      DrawPauseButton();
+      break;
+    case InterfaceMode::GameMenu:
+      DrawMenu();
+      break;
+    case InterfaceMode::Win:
+      OnWin();
+      break;
+    case InterfaceMode::Loose:
+      OnGameOver();
+      break;
+    default:
+      break;
   }
   DrawCommonInfo();
   DrawBanner();
@@ -169,7 +178,8 @@ void UserInterface::SpawnSalut(int count) {
   if (!(now > lastTime + salutSpawnDelay)) return;
   std::uniform_real_distribution<float> frameDelay(0.015f, 0.03f);
   for (int i = 0; i < count && salutTemplate; ++i) {
-    engine::SceneObject* copy = engine::Instantiate(salutTemplate, {}, engine::Quaternion::Identity());
+    engine::SceneObject* copy =
+        engine::Instantiate(salutTemplate, {}, engine::Quaternion::Identity());
     if (copy == nullptr) continue;
     if (auto* firework = copy->GetComponent<SalutSprite>()) {
       firework->sprites = salut;
@@ -217,7 +227,9 @@ void UserInterface::OnUpdate() {
   if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
   switch (Mode) {
     case InterfaceMode::Win:
-    case InterfaceMode::Loose: LoadMenu(); break;
+    case InterfaceMode::Loose:
+      LoadMenu();
+      break;
     case InterfaceMode::Game:
       engine::Time::SetTimeScale(PauseTimeScale);
       Mode = InterfaceMode::GameMenu;
@@ -231,4 +243,6 @@ void UserInterface::OnUpdate() {
 
 void UserInterface::LoadMenu() { engine::Scenes::LoadScene(0); }
 
-void UserInterface::RestartLevel() { engine::Scenes::LoadScene(engine::Scenes::GetActiveScene().buildIndex); }
+void UserInterface::RestartLevel() {
+  engine::Scenes::LoadScene(engine::Scenes::GetActiveScene().buildIndex);
+}

@@ -26,9 +26,11 @@ void ZQFiles::OnDestroy() {
   if (Instance.get() == this) Instance.Reset();
 }
 
-void ZQFiles::Create(const std::string& filePath, const std::string& fileName, const std::string& fileContent) {
+void ZQFiles::Create(const std::string& filePath, const std::string& fileName,
+                     const std::string& fileContent) {
   const std::string fullPath = filePath + "/" + fileName;
-  if (!std::filesystem::exists(filePath)) std::filesystem::create_directories(filePath);  // throws on failure
+  if (!std::filesystem::exists(filePath))
+    std::filesystem::create_directories(filePath);  // throws on failure
 
   auto buffer = std::make_unique<char[]>(WRITE_BUFFER);
   std::ofstream file;

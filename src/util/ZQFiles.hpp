@@ -22,7 +22,8 @@ class ZQFiles : public engine::Component {
 
   /// Writes `fileContent` (UTF-8, no byte-order mark) to filePath + "/" + fileName, replacing
   /// the file and creating missing folders. Failures are thrown and nothing is logged.
-  static void Create(const std::string& filePath, const std::string& fileName, const std::string& fileContent);
+  static void Create(const std::string& filePath, const std::string& fileName,
+                     const std::string& fileContent);
   /// Deletes the file at `path`; a missing file is only a warning.
   static void Delete(const std::string& path);
 

@@ -20,8 +20,8 @@ JsonObject::JsonObject(std::initializer_list<JsonMember> members) {
   for (const auto& member : members) Set(member.key, member.value);
 }
 
-
-JsonObject::JsonObject(std::vector<JsonMember>&& uniqueMembers) : members_(std::move(uniqueMembers)) {
+JsonObject::JsonObject(std::vector<JsonMember>&& uniqueMembers)
+    : members_(std::move(uniqueMembers)) {
   Reindex();
 }
 
@@ -250,7 +250,8 @@ bool ParseNumberText(std::string_view text, double& result) {
   const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
   if (end != last) return false;
   if (error == std::errc::result_out_of_range) {
-    pointExponent = integerDigitsAfterSignificant > 0 ? integerDigitsAfterSignificant - 1 : -(leadingFractionZeros + 1);
+    pointExponent = integerDigitsAfterSignificant > 0 ? integerDigitsAfterSignificant - 1
+                                                      : -(leadingFractionZeros + 1);
     if (pointExponent + exponent >= 0) return false;  // too large for a double
     value = 0;                                        // too small: rounds to zero
   } else if (error != std::errc()) {
@@ -311,17 +312,34 @@ class ZQJSONDecoder {
     EatWhitespace();
     if (p_ == end_) return ZQJSON::TOKEN_NONE;
     switch (*p_) {
-      case '{': return ZQJSON::TOKEN_CURLY_OPEN;
-      case '}': return ZQJSON::TOKEN_CURLY_CLOSE;
-      case '[': return ZQJSON::TOKEN_SQUARED_OPEN;
-      case ']': return ZQJSON::TOKEN_SQUARED_CLOSE;
-      case ',': return ZQJSON::TOKEN_COMMA;
-      case '"': return ZQJSON::TOKEN_STRING;
-      case ':': return ZQJSON::TOKEN_COLON;
-      case '-': case '0': case '1': case '2': case '3': case '4':
-      case '5': case '6': case '7': case '8': case '9':
+      case '{':
+        return ZQJSON::TOKEN_CURLY_OPEN;
+      case '}':
+        return ZQJSON::TOKEN_CURLY_CLOSE;
+      case '[':
+        return ZQJSON::TOKEN_SQUARED_OPEN;
+      case ']':
+        return ZQJSON::TOKEN_SQUARED_CLOSE;
+      case ',':
+        return ZQJSON::TOKEN_COMMA;
+      case '"':
+        return ZQJSON::TOKEN_STRING;
+      case ':':
+        return ZQJSON::TOKEN_COLON;
+      case '-':
+      case '0':
+      case '1':
+      case '2':
+      case '3':
+      case '4':
+      case '5':
+      case '6':
+      case '7':
+      case '8':
+      case '9':
         return ZQJSON::TOKEN_NUMBER;
-      default: break;
+      default:
+        break;
     }
     const std::size_t remaining = static_cast<std::size_t>(end_ - p_);
     if (remaining >= 5 && std::memcmp(p_, "false", 5) == 0) return ZQJSON::TOKEN_FALSE;
@@ -334,11 +352,18 @@ class ZQJSONDecoder {
   int NextToken() {
     const int token = LookAhead();
     switch (token) {
-      case ZQJSON::TOKEN_NONE: break;
-      case ZQJSON::TOKEN_FALSE: p_ += 5; break;
+      case ZQJSON::TOKEN_NONE:
+        break;
+      case ZQJSON::TOKEN_FALSE:
+        p_ += 5;
+        break;
       case ZQJSON::TOKEN_TRUE:
-      case ZQJSON::TOKEN_NULL: p_ += 4; break;
-      default: ++p_; break;
+      case ZQJSON::TOKEN_NULL:
+        p_ += 4;
+        break;
+      default:
+        ++p_;
+        break;
     }
     return token;
   }
@@ -380,8 +405,9 @@ class ZQJSONDecoder {
         case ZQJSON::TOKEN_CURLY_CLOSE: {
           ++p_;
           --depth_;
-          std::vector<JsonMember> members(std::make_move_iterator(memberStack_.begin() + static_cast<std::ptrdiff_t>(base)),
-                                          std::make_move_iterator(memberStack_.end()));
+          std::vector<JsonMember> members(
+              std::make_move_iterator(memberStack_.begin() + static_cast<std::ptrdiff_t>(base)),
+              std::make_move_iterator(memberStack_.end()));
           memberStack_.resize(base);
           return JsonValue(JsonObject(std::move(members)));
         }
@@ -411,7 +437,8 @@ class ZQJSONDecoder {
             if (replaced) continue;
             if (count + 1 > kIndexThreshold) {
               keys = std::make_unique<JsonObject::Index>();
-              for (std::size_t i = base; i < memberStack_.size(); ++i) keys->emplace(memberStack_[i].key, i - base);
+              for (std::size_t i = base; i < memberStack_.size(); ++i)
+                keys->emplace(memberStack_[i].key, i - base);
               keys->emplace(key, count);
             }
           }
@@ -436,8 +463,9 @@ class ZQJSONDecoder {
         case ZQJSON::TOKEN_SQUARED_CLOSE: {
           ++p_;
           --depth_;
-          JsonArray list(std::make_move_iterator(itemStack_.begin() + static_cast<std::ptrdiff_t>(base)),
-                         std::make_move_iterator(itemStack_.end()));
+          JsonArray list(
+              std::make_move_iterator(itemStack_.begin() + static_cast<std::ptrdiff_t>(base)),
+              std::make_move_iterator(itemStack_.end()));
           itemStack_.resize(base);
           return JsonValue(std::move(list));
         }
@@ -519,15 +547,32 @@ class ZQJSONDecoder {
       }
       flushPending();
       switch (c) {
-        case '"': builder += '"'; break;
-        case '\\': builder += '\\'; break;
-        case '/': builder += '/'; break;
-        case 'b': builder += '\b'; break;
-        case 'f': builder += '\f'; break;
-        case 'n': builder += '\n'; break;
-        case 'r': builder += '\r'; break;
-        case 't': builder += '\t'; break;
-        default: break;  // an unknown escape contributes nothing
+        case '"':
+          builder += '"';
+          break;
+        case '\\':
+          builder += '\\';
+          break;
+        case '/':
+          builder += '/';
+          break;
+        case 'b':
+          builder += '\b';
+          break;
+        case 'f':
+          builder += '\f';
+          break;
+        case 'n':
+          builder += '\n';
+          break;
+        case 'r':
+          builder += '\r';
+          break;
+        case 't':
+          builder += '\t';
+          break;
+        default:
+          break;  // an unknown escape contributes nothing
       }
     }
     return Unterminated();
@@ -582,12 +627,14 @@ JsonValue ZQJSON::JsonDecode(std::optional<std::string_view> json, bool& success
 // --- Encoding -----------------------------------------------------------------------------------
 
 std::string ZQJSON::NumberText(double number) {
-  if (!std::isfinite(number)) return number != number ? "NaN" : (number > 0 ? "Infinity" : "-Infinity");
+  if (!std::isfinite(number))
+    return number != number ? "NaN" : (number > 0 ? "Infinity" : "-Infinity");
   if (number == 0) return std::signbit(number) ? "-0" : "0";
   // Shortest round-trip digits, then the general form: plain digits while the exponent lies in
   // -5 < e < 15, otherwise one digit, the rest after a point, and "E+XX"/"E-XX".
   char scientific[64];
-  const auto [end, error] = std::to_chars(scientific, scientific + sizeof scientific, number, std::chars_format::scientific);
+  const auto [end, error] = std::to_chars(scientific, scientific + sizeof scientific, number,
+                                          std::chars_format::scientific);
   std::string_view text(scientific, static_cast<std::size_t>(end - scientific));
   const bool negative = text.front() == '-';
   if (negative) text.remove_prefix(1);
@@ -597,7 +644,8 @@ std::string ZQJSON::NumberText(double number) {
     if (c != '.') digits += c;
   }
   int exponent = 0;
-  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(),
+                  exponent);
 
   std::string out;
   if (negative) out += '-';
@@ -691,14 +739,29 @@ class ZQJSONEncoder {
     for (std::size_t i = 0; i < text.size(); ++i) {
       const char* escape = nullptr;
       switch (text[i]) {
-        case '\b': escape = "\\b"; break;
-        case '\t': escape = "\\t"; break;
-        case '\n': escape = "\\n"; break;
-        case '\f': escape = "\\f"; break;
-        case '\r': escape = "\\r"; break;
-        case '"': escape = "\\\""; break;
-        case '\\': escape = "\\\\"; break;
-        default: continue;
+        case '\b':
+          escape = "\\b";
+          break;
+        case '\t':
+          escape = "\\t";
+          break;
+        case '\n':
+          escape = "\\n";
+          break;
+        case '\f':
+          escape = "\\f";
+          break;
+        case '\r':
+          escape = "\\r";
+          break;
+        case '"':
+          escape = "\\\"";
+          break;
+        case '\\':
+          escape = "\\\\";
+          break;
+        default:
+          continue;
       }
       builder_.append(text, runStart, i - runStart);
       builder_ += escape;

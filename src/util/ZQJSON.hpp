@@ -5,7 +5,8 @@
 // Leniencies of the decoder: commas are optional and may repeat, text after the first value is
 // ignored, an object key may start with any character in place of its opening quote, control
 // characters inside strings are kept. Failures never throw: the success flag turns false and the
-// result is none (0 for a bad top-level number). Nesting deeper than `MAX_DEPTH` fails the same way.
+// result is none (0 for a bad top-level number). Nesting deeper than `MAX_DEPTH` fails the same
+// way.
 
 #include <cstddef>
 #include <initializer_list>
@@ -85,8 +86,8 @@ class JsonValue {
   JsonValue(bool value) : value_(value) {}
   /// Any integer or floating-point number, stored as a double.
   template <class T>
-    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-  JsonValue(T number) : value_(static_cast<double>(number)) {}
+  requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) JsonValue(T number)
+      : value_(static_cast<double>(number)) {}
   JsonValue(const char* text) : value_(std::string(text)) {}
   JsonValue(std::string_view text) : value_(std::string(text)) {}
   JsonValue(std::string text) : value_(std::move(text)) {}
@@ -137,7 +138,8 @@ struct JsonMember {
 
 inline JsonObject::JsonObject() = default;
 inline JsonObject::JsonObject(const JsonObject& other)
-    : members_(other.members_), index_(other.index_ ? std::make_unique<Index>(*other.index_) : nullptr) {}
+    : members_(other.members_),
+      index_(other.index_ ? std::make_unique<Index>(*other.index_) : nullptr) {}
 inline JsonObject::JsonObject(JsonObject&& other) noexcept = default;
 inline JsonObject& JsonObject::operator=(const JsonObject& other) {
   if (this != &other) *this = JsonObject(other);
@@ -148,7 +150,9 @@ inline JsonObject::~JsonObject() = default;
 inline std::size_t JsonObject::size() const { return members_.size(); }
 inline bool JsonObject::empty() const { return members_.empty(); }
 inline const std::vector<JsonMember>& JsonObject::members() const { return members_; }
-inline std::vector<JsonMember>::const_iterator JsonObject::begin() const { return members_.begin(); }
+inline std::vector<JsonMember>::const_iterator JsonObject::begin() const {
+  return members_.begin();
+}
 inline std::vector<JsonMember>::const_iterator JsonObject::end() const { return members_.end(); }
 
 class ZQJSON {

@@ -92,7 +92,8 @@ std::string ZQNetwork::FileGetRequest(const std::string& url, const std::string&
   const auto closeAndDelete = [&] {
     file.close();
     std::error_code ec;
-    if (std::filesystem::exists(filePathToDownload, ec)) std::filesystem::remove(filePathToDownload, ec);
+    if (std::filesystem::exists(filePathToDownload, ec))
+      std::filesystem::remove(filePathToDownload, ec);
   };
 
   try {

@@ -59,9 +59,11 @@ class ZQNetwork : public engine::Component {
   static std::string FileGetRequest(const std::string& url, const std::string& urlParams,
                                     const std::string& filePathToDownload);
   /// POSTs the fields as a URL-encoded form, in order, blocking the calling thread; returns the
-  /// answer's text (what the request holds, possibly "" on failure) and keeps it in postRequestResult.
+  /// answer's text (what the request holds, possibly "" on failure) and keeps it in
+  /// postRequestResult.
   static std::string PostRequest(const std::string& url, const std::vector<UrlParam>& urlParams);
-  /// The same POST without blocking the frame loop: start the task; the text lands in postRequestResult.
+  /// The same POST without blocking the frame loop: start the task; the text lands in
+  /// postRequestResult.
   static engine::Task PostRequestTask(std::string url, std::vector<UrlParam> urlParams);
   /// Asks the running file download to stop. Any thread.
   static void StopDownload();

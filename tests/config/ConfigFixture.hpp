@@ -7,9 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "config/ZQParseJsonConfig.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -60,8 +59,12 @@ class ConfigTest : public ::testing::Test {
   }
 
   std::filesystem::path StreamingAssets() { return Harness().contentRoot() / "StreamingAssets"; }
-  void WriteBuilds(const std::string& text) { WriteFile(StreamingAssets() / "zq_builds.txt", text); }
-  void WriteProject(const std::string& text) { WriteFile(StreamingAssets() / "zq_project.txt", text); }
+  void WriteBuilds(const std::string& text) {
+    WriteFile(StreamingAssets() / "zq_builds.txt", text);
+  }
+  void WriteProject(const std::string& text) {
+    WriteFile(StreamingAssets() / "zq_project.txt", text);
+  }
 
   engine::testing::Harness& Harness(engine::testing::HarnessOptions options = {}) {
     if (!harness_) harness_ = std::make_unique<engine::testing::Harness>(std::move(options));
@@ -71,7 +74,8 @@ class ConfigTest : public ::testing::Test {
   /// Creates the loader the way the host does and runs its first frame.
   void RunLoader(int frames = 1) {
     Harness();
-    engine::SceneObject::Create("ZQConfigsParser")->AddComponent<ZQConfigsParser::ZQParseJsonConfig>();
+    engine::SceneObject::Create("ZQConfigsParser")
+        ->AddComponent<ZQConfigsParser::ZQParseJsonConfig>();
     harness_->Step(frames);
   }
 
@@ -79,7 +83,8 @@ class ConfigTest : public ::testing::Test {
   std::vector<std::string> LoaderLines(engine::LogType type) const {
     std::vector<std::string> lines;
     for (const auto& entry : engine::Log::Captured()) {
-      if (entry.type == type && entry.message.rfind("ZQConfigParser: ", 0) == 0) lines.push_back(entry.message);
+      if (entry.type == type && entry.message.rfind("ZQConfigParser: ", 0) == 0)
+        lines.push_back(entry.message);
     }
     return lines;
   }

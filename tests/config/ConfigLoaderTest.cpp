@@ -86,7 +86,8 @@ TEST_F(LoaderTest, MissingProjectFileIsAReadingError) {
   const auto errors = LoaderLines(engine::LogType::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].rfind("ZQConfigParser: File reading error! Message: ", 0), 0u) << errors[0];
-  EXPECT_NE(errors[0].find("zq_project.txt"), std::string::npos) << "the message names the file: " << errors[0];
+  EXPECT_NE(errors[0].find("zq_project.txt"), std::string::npos)
+      << "the message names the file: " << errors[0];
   EXPECT_TRUE(ZQParseJsonConfig::projectInfoError);
   EXPECT_FALSE(ZQParseJsonConfig::buildParamsError);
   EXPECT_TRUE(engine::Application::quitRequested());
@@ -158,7 +159,8 @@ TEST_F(LoaderTest, SecondLoaderDestroysItselfAndEachFileIsReadOnce) {
 // until the test lets it go, so the test sees both requests in flight and the order of parses.
 class StreamingServer {
  public:
-  StreamingServer(std::string builds, std::string project) : builds_(std::move(builds)), project_(std::move(project)) {
+  StreamingServer(std::string builds, std::string project)
+      : builds_(std::move(builds)), project_(std::move(project)) {
     server_.Get("/sa/zq_builds.txt", [this](const httplib::Request&, httplib::Response& res) {
       std::unique_lock lock(mutex_);
       buildsRequested_ = true;
@@ -178,7 +180,8 @@ class StreamingServer {
     server_.set_keep_alive_max_count(1);  // no idle connection to wait for when stopping
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 5000 && !server_.is_running(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~StreamingServer() {
     ReleaseBuilds();
@@ -204,7 +207,8 @@ class StreamingServer {
   std::string builds_, project_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  bool buildsRequested_ = false, projectRequested_ = false, releaseBuilds_ = false, projectSawBuildsPending_ = false;
+  bool buildsRequested_ = false, projectRequested_ = false, releaseBuilds_ = false,
+       projectSawBuildsPending_ = false;
 };
 
 TEST_F(LoaderTest, UrlStreamingAssetsAreFetchedTogetherAndInitFiresAfterTheSecond) {
@@ -237,8 +241,11 @@ TEST_F(LoaderTest, EmptyAnswerFromUrlIsTheTopLevelParseFailure) {
   Harness(options);
   RunLoader();
 
-  ASSERT_TRUE(StepUntilReal(Harness(), [] { return ZQParseJsonConfig::buildParamsError && ZQProjectInfoInside::_loaded; }));
-  EXPECT_EQ(LoaderLines(engine::LogType::Error), std::vector<std::string>{"ZQConfigParser: zq_builds.txt parsing failed!"});
+  ASSERT_TRUE(StepUntilReal(Harness(), [] {
+    return ZQParseJsonConfig::buildParamsError && ZQProjectInfoInside::_loaded;
+  }));
+  EXPECT_EQ(LoaderLines(engine::LogType::Error),
+            std::vector<std::string>{"ZQConfigParser: zq_builds.txt parsing failed!"});
   EXPECT_TRUE(engine::Application::quitRequested());
   EXPECT_FALSE(ZQParseJsonConfig::isInit);
 }

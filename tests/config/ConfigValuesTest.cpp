@@ -59,7 +59,8 @@ TEST_F(ValuesTest, ProjectFileRequiredValuesAreStored) {
   ZQParseJsonConfig::parseProjectInfo(project.dump());
 
   ASSERT_TRUE(ZQProjectInfoInside::_loaded);
-  EXPECT_EQ(ZQProjectInfoInside::availableLanguages, (std::vector<std::string>{"English", "Russian"}));
+  EXPECT_EQ(ZQProjectInfoInside::availableLanguages,
+            (std::vector<std::string>{"English", "Russian"}));
   EXPECT_EQ(ZQProjectInfoInside::bannerMethod, "check");
   EXPECT_EQ(ZQProjectInfoInside::bannerPosition.x, "center");
   EXPECT_EQ(ZQProjectInfoInside::bannerPosition.y, "bottom");
@@ -68,10 +69,14 @@ TEST_F(ValuesTest, ProjectFileRequiredValuesAreStored) {
   ASSERT_TRUE(ZQProjectInfoInside::customQualitySettings.has_value());
   const auto& q = *ZQProjectInfoInside::customQualitySettings;
   ASSERT_EQ(q.size(), 4u);
-  EXPECT_EQ((std::vector<int>{q[0].ram, q[0].qualityLevel, q[0].masterTextureLimit}), (std::vector<int>{1500, 2, 1}));
-  EXPECT_EQ((std::vector<int>{q[1].ram, q[1].qualityLevel, q[1].masterTextureLimit}), (std::vector<int>{3000, 0, 0}));
-  EXPECT_EQ((std::vector<int>{q[2].ram, q[2].qualityLevel, q[2].masterTextureLimit}), (std::vector<int>{0, 0, 0}));
-  EXPECT_EQ((std::vector<int>{q[3].ram, q[3].qualityLevel, q[3].masterTextureLimit}), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ((std::vector<int>{q[0].ram, q[0].qualityLevel, q[0].masterTextureLimit}),
+            (std::vector<int>{1500, 2, 1}));
+  EXPECT_EQ((std::vector<int>{q[1].ram, q[1].qualityLevel, q[1].masterTextureLimit}),
+            (std::vector<int>{3000, 0, 0}));
+  EXPECT_EQ((std::vector<int>{q[2].ram, q[2].qualityLevel, q[2].masterTextureLimit}),
+            (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ((std::vector<int>{q[3].ram, q[3].qualityLevel, q[3].masterTextureLimit}),
+            (std::vector<int>{0, 0, 0}));
 }
 
 TEST_F(ValuesTest, MissingQualitySettingsStayUnset) {
@@ -117,28 +122,48 @@ const std::vector<RootCase> kRootCases = {
     {"AppIdNumber", "app_id", 204518, [] { EXPECT_EQ(ZQProjectInfoInside::app_id, 204518); }},
     {"AppIdDigitsText", "app_id", "12", [] { EXPECT_EQ(ZQProjectInfoInside::app_id, 12); }},
     {"AppIdFraction", "app_id", 12.5, [] { EXPECT_EQ(ZQProjectInfoInside::app_id, 0); }},
-    {"AppIdBeyond32Bits", "app_id", 3000000000LL, [] { EXPECT_EQ(ZQProjectInfoInside::app_id, 0); }},
+    {"AppIdBeyond32Bits", "app_id", 3000000000LL,
+     [] { EXPECT_EQ(ZQProjectInfoInside::app_id, 0); }},
     {"AppIdBool", "app_id", true, [] { EXPECT_EQ(ZQProjectInfoInside::app_id, 0); }},
-    {"BalancerNegative", "balancer_app_id", -7, [] { EXPECT_EQ(ZQProjectInfoInside::balancer_app_id, -7); }},
+    {"BalancerNegative", "balancer_app_id", -7,
+     [] { EXPECT_EQ(ZQProjectInfoInside::balancer_app_id, -7); }},
     {"OffersText", "offers_app_id", "x9", [] { EXPECT_EQ(ZQProjectInfoInside::offers_app_id, 0); }},
-    {"DelayText", "interstitial_delay", "30", [] { EXPECT_EQ(ZQProjectInfoInside::interstitialDelay, 30); }},
-    {"DelayBool", "interstitial_delay", false, [] { EXPECT_EQ(ZQProjectInfoInside::interstitialDelay, 60); }},
-    {"OpacityNumber", "start_screen_opacity", 0.5, [] { EXPECT_FLOAT_EQ(ZQProjectInfoInside::startScreenOpacity, 0.5f); }},
-    {"OpacityText", "start_screen_opacity", "0.25", [] { EXPECT_FLOAT_EQ(ZQProjectInfoInside::startScreenOpacity, 0.25f); }},
-    {"OpacityBool", "start_screen_opacity", true, [] { EXPECT_FLOAT_EQ(ZQProjectInfoInside::startScreenOpacity, 0.95f); }},
-    {"DisableAutoInterstitial", "disable_auto_interstitial", true, [] { EXPECT_TRUE(ZQProjectInfoInside::disableAutoInterstitial); }},
-    {"DisableAutoInterstitialText", "disable_auto_interstitial", "true", [] { EXPECT_FALSE(ZQProjectInfoInside::disableAutoInterstitial); }},
+    {"DelayText", "interstitial_delay", "30",
+     [] { EXPECT_EQ(ZQProjectInfoInside::interstitialDelay, 30); }},
+    {"DelayBool", "interstitial_delay", false,
+     [] { EXPECT_EQ(ZQProjectInfoInside::interstitialDelay, 60); }},
+    {"OpacityNumber", "start_screen_opacity", 0.5,
+     [] { EXPECT_FLOAT_EQ(ZQProjectInfoInside::startScreenOpacity, 0.5f); }},
+    {"OpacityText", "start_screen_opacity", "0.25",
+     [] { EXPECT_FLOAT_EQ(ZQProjectInfoInside::startScreenOpacity, 0.25f); }},
+    {"OpacityBool", "start_screen_opacity", true,
+     [] { EXPECT_FLOAT_EQ(ZQProjectInfoInside::startScreenOpacity, 0.95f); }},
+    {"DisableAutoInterstitial", "disable_auto_interstitial", true,
+     [] { EXPECT_TRUE(ZQProjectInfoInside::disableAutoInterstitial); }},
+    {"DisableAutoInterstitialText", "disable_auto_interstitial", "true",
+     [] { EXPECT_FALSE(ZQProjectInfoInside::disableAutoInterstitial); }},
     {"CrossAd", "cross_ad", true, [] { EXPECT_TRUE(ZQProjectInfoInside::crossAd); }},
-    {"AdAtStartFalse", "advertising_at_the_start", false, [] { EXPECT_FALSE(ZQProjectInfoInside::advertisingAtTheStart); }},
-    {"AdAtStartNumber", "advertising_at_the_start", 0, [] { EXPECT_TRUE(ZQProjectInfoInside::advertisingAtTheStart); }},
-    {"ConsoleTextFalse", "enable_zqlogger_console", "false", [] { EXPECT_EQ(ZQProjectInfoInside::enableZQLoggerConsole, "false"); }},
-    {"ConsoleBool", "enable_zqlogger_console", true, [] { EXPECT_FALSE(ZQProjectInfoInside::enableZQLoggerConsole.has_value()); }},
-    {"DebugTrue", "custom_code_debug", true, [] { EXPECT_EQ(ZQProjectInfoInside::customCodeDebug, "True"); }},
-    {"DebugFalse", "custom_code_debug", false, [] { EXPECT_EQ(ZQProjectInfoInside::customCodeDebug, "False"); }},
-    {"DebugText", "custom_code_debug", "true", [] { EXPECT_EQ(ZQProjectInfoInside::customCodeDebug, ""); }},
+    {"AdAtStartFalse", "advertising_at_the_start", false,
+     [] { EXPECT_FALSE(ZQProjectInfoInside::advertisingAtTheStart); }},
+    {"AdAtStartNumber", "advertising_at_the_start", 0,
+     [] { EXPECT_TRUE(ZQProjectInfoInside::advertisingAtTheStart); }},
+    {"ConsoleTextFalse", "enable_zqlogger_console", "false",
+     [] { EXPECT_EQ(ZQProjectInfoInside::enableZQLoggerConsole, "false"); }},
+    {"ConsoleBool", "enable_zqlogger_console", true,
+     [] { EXPECT_FALSE(ZQProjectInfoInside::enableZQLoggerConsole.has_value()); }},
+    {"DebugTrue", "custom_code_debug", true,
+     [] { EXPECT_EQ(ZQProjectInfoInside::customCodeDebug, "True"); }},
+    {"DebugFalse", "custom_code_debug", false,
+     [] { EXPECT_EQ(ZQProjectInfoInside::customCodeDebug, "False"); }},
+    {"DebugText", "custom_code_debug", "true",
+     [] { EXPECT_EQ(ZQProjectInfoInside::customCodeDebug, ""); }},
     {"DebugPlugins", "debug_mode_for_plugins", Json::array({"Tallyo", "ZQEvents"}),
-     [] { EXPECT_EQ(ZQProjectInfoInside::debugModeForPlugins, (std::vector<std::string>{"Tallyo", "ZQEvents"})); }},
-    {"DebugPluginsText", "debug_mode_for_plugins", "Tallyo", [] { EXPECT_TRUE(ZQProjectInfoInside::debugModeForPlugins.empty()); }},
+     [] {
+       EXPECT_EQ(ZQProjectInfoInside::debugModeForPlugins,
+                 (std::vector<std::string>{"Tallyo", "ZQEvents"}));
+     }},
+    {"DebugPluginsText", "debug_mode_for_plugins", "Tallyo",
+     [] { EXPECT_TRUE(ZQProjectInfoInside::debugModeForPlugins.empty()); }},
     {"ScenesEmpty", "auto_interstitial_scenes", Json::array(),
      [] {
        ASSERT_NE(ZQProjectInfoInside::autoInterstitialScenes, nullptr);
@@ -147,11 +172,14 @@ const std::vector<RootCase> kRootCases = {
     {"Scenes", "auto_interstitial_scenes", Json::array({"Level1", "Level2"}),
      [] {
        ASSERT_NE(ZQProjectInfoInside::autoInterstitialScenes, nullptr);
-       EXPECT_EQ(*ZQProjectInfoInside::autoInterstitialScenes, (std::vector<std::string>{"Level1", "Level2"}));
+       EXPECT_EQ(*ZQProjectInfoInside::autoInterstitialScenes,
+                 (std::vector<std::string>{"Level1", "Level2"}));
      }},
-    {"ScenesObject", "auto_interstitial_scenes", Json::object(), [] { EXPECT_EQ(ZQProjectInfoInside::autoInterstitialScenes, nullptr); }},
+    {"ScenesObject", "auto_interstitial_scenes", Json::object(),
+     [] { EXPECT_EQ(ZQProjectInfoInside::autoInterstitialScenes, nullptr); }},
     {"EventConsole", "event-console", true, [] { EXPECT_TRUE(ZQProjectInfoInside::eventConsole); }},
-    {"EventConsoleText", "event-console", "true", [] { EXPECT_FALSE(ZQProjectInfoInside::eventConsole); }},
+    {"EventConsoleText", "event-console", "true",
+     [] { EXPECT_FALSE(ZQProjectInfoInside::eventConsole); }},
 };
 
 class RootSwitchTest : public ConfigTest, public ::testing::WithParamInterface<RootCase> {};
@@ -197,30 +225,32 @@ TEST_F(ValuesTest, DebugLinesOnlyWhenAskedFor) {
 
   ZQParseJsonConfig::printDebug = true;
   ZQParseJsonConfig::parseBuildParams(GoodBuilds().dump());
-  EXPECT_EQ(LoaderLines(engine::LogType::Log), (std::vector<std::string>{
-                                                   "ZQConfigParser: zq_builds.txt parse:",
-                                                   "ZQConfigParser: ZQBuildParams.bundle = com.qrv.artillery",
-                                                   "ZQConfigParser: ZQBuildParams.innerID = artillery-duel-2",
-                                                   "ZQConfigParser: ZQBuildParams.platform = android",
-                                                   "ZQConfigParser: ZQBuildParams.language[0] = en",
-                                                   "ZQConfigParser: ZQBuildParams.language[1] = ru",
-                                                   "ZQConfigParser: ZQBuildParams.payment = free",
-                                                   "ZQConfigParser: ZQBuildParams.unlock = False",
-                                                   "ZQConfigParser: ZQBuildParams.hasBanner = True",
-                                                   "ZQConfigParser: ZQBuildParams.buildType = release",
-                                                   "ZQConfigParser: zq_builds.txt was parsed successfully!",
-                                               }));
+  EXPECT_EQ(LoaderLines(engine::LogType::Log),
+            (std::vector<std::string>{
+                "ZQConfigParser: zq_builds.txt parse:",
+                "ZQConfigParser: ZQBuildParams.bundle = com.qrv.artillery",
+                "ZQConfigParser: ZQBuildParams.innerID = artillery-duel-2",
+                "ZQConfigParser: ZQBuildParams.platform = android",
+                "ZQConfigParser: ZQBuildParams.language[0] = en",
+                "ZQConfigParser: ZQBuildParams.language[1] = ru",
+                "ZQConfigParser: ZQBuildParams.payment = free",
+                "ZQConfigParser: ZQBuildParams.unlock = False",
+                "ZQConfigParser: ZQBuildParams.hasBanner = True",
+                "ZQConfigParser: ZQBuildParams.buildType = release",
+                "ZQConfigParser: zq_builds.txt was parsed successfully!",
+            }));
   engine::Log::ClearCaptured();
   ZQParseJsonConfig::parseProjectInfo(GoodProject().dump());
-  EXPECT_EQ(LoaderLines(engine::LogType::Log), (std::vector<std::string>{
-                                                   "ZQConfigParser: zq_project.txt parse:",
-                                                   "ZQConfigParser: ZQProjectInfo.availableLanguages[0] = English",
-                                                   "ZQConfigParser: ZQProjectInfo.availableLanguages[1] = Russian",
-                                                   "ZQConfigParser: ZQProjectInfo.bannerMethod = check",
-                                                   "ZQConfigParser: ZQProjectInfo.orientation = ll",
-                                                   "ZQConfigParser: ZQProjectInfo.resolutions[0] = 1280x720",
-                                                   "ZQConfigParser: zq_project.txt was parsed successfully!",
-                                               }));
+  EXPECT_EQ(LoaderLines(engine::LogType::Log),
+            (std::vector<std::string>{
+                "ZQConfigParser: zq_project.txt parse:",
+                "ZQConfigParser: ZQProjectInfo.availableLanguages[0] = English",
+                "ZQConfigParser: ZQProjectInfo.availableLanguages[1] = Russian",
+                "ZQConfigParser: ZQProjectInfo.bannerMethod = check",
+                "ZQConfigParser: ZQProjectInfo.orientation = ll",
+                "ZQConfigParser: ZQProjectInfo.resolutions[0] = 1280x720",
+                "ZQConfigParser: zq_project.txt was parsed successfully!",
+            }));
 }
 
 TEST(IsValidTest, ComparesOrdinally) {

@@ -30,18 +30,29 @@ class SmartButtonTest : public ControlsScene {
   SmartButton* button_ = nullptr;
   void Make(bool multiTouch = false) {
     Build([&] {
-      button_ = Add<SmartButton>("fire", kButton, Control::ControlState::Control, Control::Priority::High);
+      button_ = Add<SmartButton>("fire", kButton, Control::ControlState::Control,
+                                 Control::Priority::High);
       button_->enableMultiTouch = multiTouch;
-      button_->buttonTexture = engine::Resources::Load<engine::Texture2D>("Images/Controls/FireButton");
+      button_->buttonTexture =
+          engine::Resources::Load<engine::Texture2D>("Images/Controls/FireButton");
     });
   }
   void Do(Act act) {
     switch (act) {
-      case Act::Down: H().TouchDown(0, 1100, 120); break;
-      case Act::Move: H().TouchMove(0, 1110, 130); break;
-      case Act::Up: H().TouchUp(0, 1110, 130); break;
-      case Act::Down2: H().TouchDown(1, 1050, 100); break;
-      case Act::None: break;
+      case Act::Down:
+        H().TouchDown(0, 1100, 120);
+        break;
+      case Act::Move:
+        H().TouchMove(0, 1110, 130);
+        break;
+      case Act::Up:
+        H().TouchUp(0, 1110, 130);
+        break;
+      case Act::Down2:
+        H().TouchDown(1, 1050, 100);
+        break;
+      case Act::None:
+        break;
     }
     H().Step();
   }
@@ -97,7 +108,8 @@ TEST_F(SmartButtonTest, WithoutHudItDoesNothing) {
 TEST_F(SmartButtonTest, DrawnScaledToFitIntoItsRect) {
   Build([&] {
     button_ = Add<SmartButton>("fire", {100, 100, 400, 200});
-    button_->buttonTexture = engine::Resources::Load<engine::Texture2D>("Images/Controls/FireButton");
+    button_->buttonTexture =
+        engine::Resources::Load<engine::Texture2D>("Images/Controls/FireButton");
   });
   const auto drawn = H().FindTexture("FireButton");
   ASSERT_EQ(drawn.size(), 1u);
@@ -116,7 +128,8 @@ TEST_F(ButtonControlTest, IsPressedOnlyInTheBeganFrameAndKeptWithoutTouches) {
   };
   const std::vector<Step> steps = {
       {[&] { H().TouchDown(0, 1100, 120); }, true},
-      {[&] { H().TouchUp(0, 1100, 120); }, true},  // a quick tap: the finger is gone, the value stays
+      {[&] { H().TouchUp(0, 1100, 120); },
+       true},  // a quick tap: the finger is gone, the value stays
       {[] {}, true},
       {[&] { H().TouchDown(0, 1100, 120); }, true},
       {[] {}, false},  // a longer press

@@ -91,13 +91,16 @@ TEST_F(ControlsSceneFileTest, BadValuesNameTheFieldAndLoadNothing) {
     const char* fields;
     const char* message;
   };
-  for (const Case& c : std::vector<Case>{{R"({"priority": "Highest"})", "priority"},
-                                         {R"({"orientation": "Diagonal"})", "orientation"},
-                                         {R"({"thumbStyle": {"colour": 1}})", "unknown slider style key \"colour\""},
-                                         {R"({"ControlRect": [1, 2, 3]})", "ControlRect"}}) {
+  for (const Case& c : std::vector<Case>{
+           {R"({"priority": "Highest"})", "priority"},
+           {R"({"orientation": "Diagonal"})", "orientation"},
+           {R"({"thumbStyle": {"colour": 1}})", "unknown slider style key \"colour\""},
+           {R"({"ControlRect": [1, 2, 3]})", "ControlRect"}}) {
     engine::SceneFileError error;
     const std::string text =
-        std::string(R"({"objects": [{"name": "Power", "components": [{"type": "Slider", "fields": )") + c.fields + "}]}]}";
+        std::string(
+            R"({"objects": [{"name": "Power", "components": [{"type": "Slider", "fields": )") +
+        c.fields + "}]}]}";
     EXPECT_EQ(Read(text, error), nullptr) << c.fields;
     EXPECT_EQ(error.object, "Power");
     EXPECT_NE(error.message.find(c.message), std::string::npos) << error.ToString();

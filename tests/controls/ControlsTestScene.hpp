@@ -4,6 +4,7 @@
 // Every per-process static is reset before and after, so tests pass one per process or all in one.
 
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,8 +12,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <stb/stb_image_write.h>
 
 #include "controls/ControlsComponents.hpp"
 #include "controls/TouchController.hpp"
@@ -60,11 +59,13 @@ class ControlsScene : public ::testing::Test {
     harness_ = std::make_unique<engine::testing::Harness>(options);
     const auto root = harness_->contentRoot();
     WriteFile(root / "Resources/banner.txt", "false");
-    for (const char* name : {"banner", "PlayButton", "PauseButton", "MenuButton", "RestartButton", "000"}) {
+    for (const char* name :
+         {"banner", "PlayButton", "PauseButton", "MenuButton", "RestartButton", "000"}) {
       WritePng(root / "Resources/Images/Interface/UI" / (std::string(name) + ".png"));
     }
     harness_->SetScenes({{"Level", {}, [build, withHud] {
-                            if (withHud) engine::SceneObject::Create("HUD")->AddComponent<UserInterface>();
+                            if (withHud)
+                              engine::SceneObject::Create("HUD")->AddComponent<UserInterface>();
                             if (build) build();
                             engine::SceneObject::Create("Touch")->AddComponent<TouchController>();
                           }}});
@@ -74,7 +75,8 @@ class ControlsScene : public ::testing::Test {
 
   /// Adds a control of type T on a new object, with its rectangle and dispatch place.
   template <class T>
-  static T* Add(const std::string& name, engine::Rect rect = {}, Control::ControlState state = Control::ControlState::Control,
+  static T* Add(const std::string& name, engine::Rect rect = {},
+                Control::ControlState state = Control::ControlState::Control,
                 Control::Priority priority = Control::Priority::Low) {
     T* control = engine::SceneObject::Create(name)->AddComponent<T>();
     control->SetControlRect(rect);

@@ -31,10 +31,14 @@ class ComparerTest : public ControlsScene {};
 
 TEST_F(ComparerTest, ControlStateBeforeWorldThenHigherPriorityFirst) {
   const std::vector<OrderCase> cases = {
-      {S::Control, P::High, S::Control, P::Low, -1},   {S::Control, P::Low, S::Control, P::High, 1},
-      {S::Control, P::Middle, S::Control, P::Middle, 0}, {S::World, P::Middle, S::World, P::Low, -1},
-      {S::World, P::Low, S::World, P::Middle, 1},      {S::Control, P::Low, S::World, P::High, -1},
-      {S::World, P::High, S::Control, P::Low, 1},      {static_cast<S>(5), P::High, S::Control, P::Low, 1},
+      {S::Control, P::High, S::Control, P::Low, -1},
+      {S::Control, P::Low, S::Control, P::High, 1},
+      {S::Control, P::Middle, S::Control, P::Middle, 0},
+      {S::World, P::Middle, S::World, P::Low, -1},
+      {S::World, P::Low, S::World, P::Middle, 1},
+      {S::Control, P::Low, S::World, P::High, -1},
+      {S::World, P::High, S::Control, P::Low, 1},
+      {static_cast<S>(5), P::High, S::Control, P::Low, 1},
       {S::Control, P::High, static_cast<S>(5), P::Low, 1},
   };
   Control* x = nullptr;
@@ -50,8 +54,8 @@ TEST_F(ComparerTest, ControlStateBeforeWorldThenHigherPriorityFirst) {
     y->state = c.ys;
     y->priority = c.yp;
     EXPECT_EQ(comparer.Compare(*x, *y), c.expected)
-        << static_cast<int>(c.xs) << "/" << static_cast<int>(c.xp) << " vs " << static_cast<int>(c.ys) << "/"
-        << static_cast<int>(c.yp);
+        << static_cast<int>(c.xs) << "/" << static_cast<int>(c.xp) << " vs "
+        << static_cast<int>(c.ys) << "/" << static_cast<int>(c.yp);
   }
 }
 
@@ -88,7 +92,8 @@ TEST_P(DispatchTest, NewTouchGoesToFirstControlInOrderWhoseRectHoldsIt) {
   const DispatchCase& c = GetParam();
   std::vector<Control*> made;
   Build([&] {
-    for (const auto& p : c.controls) made.push_back(Add<Control>(p.name, p.rect, p.state, p.priority));
+    for (const auto& p : c.controls)
+      made.push_back(Add<Control>(p.name, p.rect, p.state, p.priority));
   });
   H().TouchDown(3, c.touch.x, c.touch.y);
   H().Step();
@@ -107,26 +112,31 @@ TEST_P(DispatchTest, NewTouchGoesToFirstControlInOrderWhoseRectHoldsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DispatchTest,
-    ::testing::Values(
-        DispatchCase{"ButtonOverView", {kView, kFire}, {1100, 120}, "fire"},
-        DispatchCase{"ElsewhereGoesToView", {kView, kFire}, {300, 400}, "view"},
-        DispatchCase{"HigherPriorityWinsOverlap",
-                     {{"low", {0, 0, 500, 500}, S::Control, P::Low}, {"high", {100, 100, 500, 500}, S::Control, P::High}},
-                     {200, 520},
-                     "high"},
-        DispatchCase{"MiddleBeforeLow",
-                     {{"low", {0, 0, 500, 500}, S::World, P::Low}, {"mid", {0, 0, 500, 500}, S::World, P::Middle}},
-                     {10, 710},
-                     "mid"},
-        DispatchCase{"ControlLowBeforeWorldHigh",
-                     {{"world", {0, 0, 500, 500}, S::World, P::High}, {"ctl", {0, 0, 500, 500}, S::Control, P::Low}},
-                     {10, 710},
-                     "ctl"},
-        DispatchCase{"LeftAndTopEdgesAreInside", {kView, kFire}, {1000, 220}, "fire"},
-        DispatchCase{"RightEdgeIsOutside", {kView, kFire}, {1200, 120}, "view"},
-        DispatchCase{"BottomEdgeIsOutside", {kView, kFire}, {1100, 20}, "view"},
-        DispatchCase{"NoRectHoldsIt", {kFire}, {10, 10}, ""},
-        DispatchCase{"EmptyRectNeverHolds", {{"empty", {0, 0, 0, 0}, S::Control, P::High}}, {0, 720}, ""}),
+    ::testing::Values(DispatchCase{"ButtonOverView", {kView, kFire}, {1100, 120}, "fire"},
+                      DispatchCase{"ElsewhereGoesToView", {kView, kFire}, {300, 400}, "view"},
+                      DispatchCase{"HigherPriorityWinsOverlap",
+                                   {{"low", {0, 0, 500, 500}, S::Control, P::Low},
+                                    {"high", {100, 100, 500, 500}, S::Control, P::High}},
+                                   {200, 520},
+                                   "high"},
+                      DispatchCase{"MiddleBeforeLow",
+                                   {{"low", {0, 0, 500, 500}, S::World, P::Low},
+                                    {"mid", {0, 0, 500, 500}, S::World, P::Middle}},
+                                   {10, 710},
+                                   "mid"},
+                      DispatchCase{"ControlLowBeforeWorldHigh",
+                                   {{"world", {0, 0, 500, 500}, S::World, P::High},
+                                    {"ctl", {0, 0, 500, 500}, S::Control, P::Low}},
+                                   {10, 710},
+                                   "ctl"},
+                      DispatchCase{"LeftAndTopEdgesAreInside", {kView, kFire}, {1000, 220}, "fire"},
+                      DispatchCase{"RightEdgeIsOutside", {kView, kFire}, {1200, 120}, "view"},
+                      DispatchCase{"BottomEdgeIsOutside", {kView, kFire}, {1100, 20}, "view"},
+                      DispatchCase{"NoRectHoldsIt", {kFire}, {10, 10}, ""},
+                      DispatchCase{"EmptyRectNeverHolds",
+                                   {{"empty", {0, 0, 0, 0}, S::Control, P::High}},
+                                   {0, 720},
+                                   ""}),
     [](const auto& info) { return info.param.what; });
 
 class TouchLifeTest : public ControlsScene {
@@ -256,7 +266,8 @@ TEST_F(ComparerTest, ControlExampleNeverRegistersNorReceivesTouches) {
 
 TEST_F(ComparerTest, ControlWithoutDispatcherLogsAndGetsNoTouches) {
   engine::testing::Harness harness;
-  harness.SetScenes({{"Bare", {}, [] { engine::SceneObject::Create("c")->AddComponent<Control>(); }}});
+  harness.SetScenes(
+      {{"Bare", {}, [] { engine::SceneObject::Create("c")->AddComponent<Control>(); }}});
   harness.LoadScene(0);
   harness.Step();
   EXPECT_TRUE(harness.LogContains("Control \"c\": no TouchController in the scene"));

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "ControlsTestScene.hpp"
 #include "controls/DeltaView.hpp"
@@ -20,10 +19,10 @@
 
 namespace {
 
+using controls_test::ControlsScene;
 using engine::Rect;
 using engine::Vector2;
 using engine::Vector3;
-using controls_test::ControlsScene;
 
 void ExpectNear(const Vector3& a, const Vector3& b) {
   EXPECT_NEAR(a.x, b.x, 1e-3f);
@@ -70,7 +69,8 @@ TEST_F(SliderTest, HorizontalValueFollowsThePointerFromMinAtTheLeft) {
     float expected;
   };
   // The right edge (x 1000) is outside the track: a press there does nothing.
-  for (const Case& c : std::vector<Case>{{600, 600, 0.5f}, {1000, 200, 0.5f}, {600, 5000, 1.0f}, {995, -50, 0.0f}}) {
+  for (const Case& c : std::vector<Case>{
+           {600, 600, 0.5f}, {1000, 200, 0.5f}, {600, 5000, 1.0f}, {995, -50, 0.0f}}) {
     Drag({c.from, 620}, {c.to, 620});
     EXPECT_NEAR(slider_->value, c.expected, 1e-4f) << c.from << " -> " << c.to;
   }
@@ -93,7 +93,8 @@ TEST_F(SliderTest, OnlyInModeGameAndUnknownOrientationDrawsNothing) {
 TEST_F(SliderTest, TouchOnTheSliderNeverReachesTheCameraViewBehind) {
   WarOrbitView* view = nullptr;
   Build([&] {
-    slider_ = Add<Slider>("power", {200, 600, 800, 40}, Control::ControlState::Control, Control::Priority::High);
+    slider_ = Add<Slider>("power", {200, 600, 800, 40}, Control::ControlState::Control,
+                          Control::Priority::High);
     view = Add<WarOrbitView>("view", {}, Control::ControlState::World, Control::Priority::Low);
   });
   H().TouchDown(0, 600, 100);  // GUI y 620
@@ -105,7 +106,8 @@ TEST_F(SliderTest, TouchOnTheSliderNeverReachesTheCameraViewBehind) {
 TEST(SliderStyleTest, ReadsStylesAndRejectsBadOnes) {
   std::optional<engine::GUIStyle> style;
   std::string error;
-  EXPECT_TRUE(Slider::ReadStyle(nlohmann::json::parse(R"({"fixedWidth": 30, "background": null})"), style, error));
+  EXPECT_TRUE(Slider::ReadStyle(nlohmann::json::parse(R"({"fixedWidth": 30, "background": null})"),
+                                style, error));
   ASSERT_TRUE(style);
   EXPECT_EQ(style->fixedWidth, 30);
   EXPECT_TRUE(Slider::ReadStyle(nullptr, style, error));
@@ -114,11 +116,12 @@ TEST(SliderStyleTest, ReadsStylesAndRejectsBadOnes) {
     const char* json;
     const char* message;
   };
-  for (const Bad& bad : std::vector<Bad>{{"3", "expected a slider style object or null"},
-                                         {R"({"colour": 1})", "unknown slider style key \"colour\""},
-                                         {R"({"fixedHeight": -2})", "fixedHeight must be a number of pixels from 0"},
-                                         {R"({"fixedWidth": "wide"})", "fixedWidth must be a number"},
-                                         {R"({"background": 5})", "background must be a texture resource path"}}) {
+  for (const Bad& bad :
+       std::vector<Bad>{{"3", "expected a slider style object or null"},
+                        {R"({"colour": 1})", "unknown slider style key \"colour\""},
+                        {R"({"fixedHeight": -2})", "fixedHeight must be a number of pixels from 0"},
+                        {R"({"fixedWidth": "wide"})", "fixedWidth must be a number"},
+                        {R"({"background": 5})", "background must be a texture resource path"}}) {
     error.clear();
     EXPECT_FALSE(Slider::ReadStyle(nlohmann::json::parse(bad.json), style, error)) << bad.json;
     EXPECT_NE(error.find(bad.message), std::string::npos) << error;

@@ -14,22 +14,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-test_support::ProcessResult RunArtillery(const fs::path& content, const fs::path& dataDir, int frames) {
+test_support::ProcessResult RunArtillery(const fs::path& content, const fs::path& dataDir,
+                                         int frames) {
   using test_support::ShellQuote;
-  return test_support::RunCaptured(ShellQuote(ARTILLERY_BINARY) + " --headless --frames " + std::to_string(frames) +
-                                   " --content " + ShellQuote(content.string()) + " --data-dir " +
-                                   ShellQuote(dataDir.string()));
+  return test_support::RunCaptured(
+      ShellQuote(ARTILLERY_BINARY) + " --headless --frames " + std::to_string(frames) +
+      " --content " + ShellQuote(content.string()) + " --data-dir " + ShellQuote(dataDir.string()));
 }
 
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::copy(fs::path(ARTILLERY_SOURCE_DIR) / "content", root_ / "content", fs::copy_options::recursive);
+    fs::copy(fs::path(ARTILLERY_SOURCE_DIR) / "content", root_ / "content",
+             fs::copy_options::recursive);
   }
 
   fs::path content() const { return root_ / "content"; }
   fs::path data() const { return root_ / "data"; }
-  void Write(const fs::path& relative, const std::string& text) { std::ofstream(content() / relative, std::ios::binary) << text; }
+  void Write(const fs::path& relative, const std::string& text) {
+    std::ofstream(content() / relative, std::ios::binary) << text;
+  }
 
  private:
   test_support::TestFolder root_{"artillery-e2e"};
@@ -46,7 +50,8 @@ TEST_F(RunnerTest, GoodContentStartsThePlugInsAndExitsZero) {
                                "    ZQ Logger"),
             std::string::npos)
       << result.output;
-  EXPECT_EQ(result.output.find("ZQConfigParser: "), std::string::npos) << "a good start-up writes no loader lines";
+  EXPECT_EQ(result.output.find("ZQConfigParser: "), std::string::npos)
+      << "a good start-up writes no loader lines";
 }
 
 struct BadContent {
@@ -68,18 +73,22 @@ TEST_P(BadConfigurationTest, LogsTheMessageAndExitsOne) {
   }
   const auto result = RunArtillery(content(), data(), 600);
   EXPECT_EQ(result.status, 1) << result.output;
-  EXPECT_NE(result.output.find(std::string("ZQConfigParser: ") + GetParam().message), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find(std::string("ZQConfigParser: ") + GetParam().message),
+            std::string::npos)
+      << result.output;
   EXPECT_EQ(result.output.find("Starts with plugins"), std::string::npos) << result.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runner, BadConfigurationTest,
     ::testing::Values(
-        BadContent{"BuildTypeInvalid", "zq_builds.txt",
-                   R"({"build_params": [{"bundle": "b", "innerID": "i", "platform": "p", "language": [],
+        BadContent{
+            "BuildTypeInvalid", "zq_builds.txt",
+            R"({"build_params": [{"bundle": "b", "innerID": "i", "platform": "p", "language": [],
                        "payment": "free", "unlock": false, "has_banner": false, "build_type": "debug"}]})",
-                   "zq_builds.txt: build_params: build_type field has invalid value!"},
-        BadContent{"ProjectNotJson", "zq_project.txt", "not json", "zq_project.txt field parsing failed!"},
+            "zq_builds.txt: build_params: build_type field has invalid value!"},
+        BadContent{"ProjectNotJson", "zq_project.txt", "not json",
+                   "zq_project.txt field parsing failed!"},
         BadContent{"ProjectMissing", "zq_project.txt", nullptr, "File reading error! Message: "}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -120,8 +120,9 @@ TEST_F(ComponentsTest, BadDeathClipsNameTheFieldAndLoadNothing) {
   for (const Case c : {Case{"5", "deathClips"}, Case{"[\"Sounds/death\", 7]", "deathClips"}}) {
     SCOPED_TRACE(c.clips);
     const auto file = dir / "Bad.json";
-    std::ofstream(file) << R"({"objects": [{"name": "E", "components": [{"type": "Enemy", "fields": {"deathClips": )"
-                        << c.clips << "}}]}]}";
+    std::ofstream(file)
+        << R"({"objects": [{"name": "E", "components": [{"type": "Enemy", "fields": {"deathClips": )"
+        << c.clips << "}}]}]}";
     harness_->SetScenes({{"Bad", file, {}}});
     const auto error = engine::Scenes::LoadSceneNow(0);
     ASSERT_TRUE(error.has_value());
@@ -237,7 +238,8 @@ TEST_F(ComponentsTest, SplineMoveRaisesTheArcAndUsesFortyMarkersInLaterScenes) {
                           auto* t = engine::SceneObject::Create("Target");
                           t->transform().SetPosition({10, 0, 0});
                           target = t;
-                          spline = engine::SceneObject::Create("Spline")->AddComponent<SplineMove>();
+                          spline =
+                              engine::SceneObject::Create("Spline")->AddComponent<SplineMove>();
                           spline->target = t;
                           spline->SpheresCount = 10;
                           spline->displayPreview = true;
@@ -267,8 +269,10 @@ TEST_F(ComponentsTest, TheGaugeDrawsItsNeedleOnlyForValuesInRange) {
   engine::Ref<Rotate> gauge;
   Play([&] {
     gauge = engine::SceneObject::Create("Gauge")->AddComponent<Rotate>();
-    gauge->backgroundTexture = engine::Resources::Load<engine::Texture2D>("Images/Controls/GaugeBackground");
-    gauge->rotatingObjectTexture = engine::Resources::Load<engine::Texture2D>("Images/Controls/GaugeNeedle");
+    gauge->backgroundTexture =
+        engine::Resources::Load<engine::Texture2D>("Images/Controls/GaugeBackground");
+    gauge->rotatingObjectTexture =
+        engine::Resources::Load<engine::Texture2D>("Images/Controls/GaugeNeedle");
     gauge->mainRect = {100, 100, 50, 50};
     gauge->backgroundRect = {90, 90, 70, 70};
     gauge->minAngle = -90;

@@ -50,7 +50,8 @@ inline void ResetAllStatics() {
 inline engine::testing::HarnessOptions RealContent() {
   engine::testing::HarnessOptions options;
   options.contentRoot = std::filesystem::path(ARTILLERY_SOURCE_DIR) / "content";
-  options.extraResourceRoots.push_back(std::filesystem::path(ARTILLERY_GENERATED_DIR) / "Resources");
+  options.extraResourceRoots.push_back(std::filesystem::path(ARTILLERY_GENERATED_DIR) /
+                                       "Resources");
   return options;
 }
 
@@ -134,7 +135,8 @@ inline void BuildLevel(const LevelSetup& setup, Level& level) {
     body->SetMass(2);
     level.crates.emplace_back(body);
   }
-  auto* controller = engine::SceneObject::Create("WarGameController")->AddComponent<WarGameController>();
+  auto* controller =
+      engine::SceneObject::Create("WarGameController")->AddComponent<WarGameController>();
   controller->sf = level.camera;
   controller->slider = slider;
   controller->button = button;

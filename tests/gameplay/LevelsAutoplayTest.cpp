@@ -39,8 +39,10 @@ TEST_P(LevelsAutoplayTest, TheAutoPlayerWinsTheLevelInAFewShots) {
   options.maxFrames = 20000;
   AutoPlayer player(options);
   player.Install(harness_->engine());
-  ASSERT_TRUE(harness_->StepUntil([&] { return player.outcome() != AutoPlayer::Outcome::Playing; }, 21000));
-  EXPECT_EQ(player.outcome(), AutoPlayer::Outcome::Won) << player.summary() << "\n" << harness_->LogText();
+  ASSERT_TRUE(
+      harness_->StepUntil([&] { return player.outcome() != AutoPlayer::Outcome::Playing; }, 21000));
+  EXPECT_EQ(player.outcome(), AutoPlayer::Outcome::Won) << player.summary() << "\n"
+                                                        << harness_->LogText();
   EXPECT_EQ(UserInterface::Instance->Mode, InterfaceMode::Win);
   EXPECT_GE(player.shots(), 1);
   EXPECT_LE(player.shots(), 11) << harness_->LogText();

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "GameplayTestScene.hpp"
@@ -34,13 +33,15 @@ TEST(ShippedContentTest, LevelsNumberThemselvesByBuildIndexAndTheMenuOffersThemA
     EXPECT_TRUE(UserInterface::Instance->salutTemplate);
   }
 
-  std::ifstream menuFile(std::filesystem::path(ARTILLERY_SOURCE_DIR) / "content/scenes/MainMenu.json");
+  std::ifstream menuFile(std::filesystem::path(ARTILLERY_SOURCE_DIR) /
+                         "content/scenes/MainMenu.json");
   const auto menu = nlohmann::json::parse(menuFile, nullptr, false);
   ASSERT_FALSE(menu.is_discarded());
   std::size_t menuLevels = 0;
   for (const auto& object : menu.value("objects", nlohmann::json::array())) {
     for (const auto& component : object.value("components", nlohmann::json::array())) {
-      if (component.value("type", "") == "MainMenu") menuLevels = component.at("fields").at("Levels").size();
+      if (component.value("type", "") == "MainMenu")
+        menuLevels = component.at("fields").at("Levels").size();
     }
   }
   EXPECT_EQ(menuLevels + 1, static_cast<std::size_t>(engine::Scenes::sceneCountInBuildSettings()));

@@ -94,7 +94,8 @@ TEST_F(TurnLoopTest, ASurvivingEnemyGivesTheTurnBackOnceTheCratesRest) {
   // The crate was thrown and still moves: the shot is not over.
   EXPECT_EQ(Controller().state, State::Wait);
   ASSERT_TRUE(harness->StepUntil([&] { return Controller().state == State::Player; }, 1500));
-  for (const auto& crate : level.crates) EXPECT_LE(crate->velocity().magnitude(), setup.stayVelocity);
+  for (const auto& crate : level.crates)
+    EXPECT_LE(crate->velocity().magnitude(), setup.stayVelocity);
   EXPECT_EQ(level.camera->Target, level.shootPoint);
   EXPECT_EQ(Hud().Mode, InterfaceMode::Game);
   // And the player can fire again.
@@ -125,7 +126,8 @@ TEST_F(TurnLoopTest, ABodyAtExactlyStayVelocityCountsAsResting) {
     float speed;
     State expected;
   };
-  for (const Case c : {Case{0.5f, State::Player}, Case{0.5001f, State::Wait}, Case{0.0f, State::Player}}) {
+  for (const Case c :
+       {Case{0.5f, State::Player}, Case{0.5001f, State::Wait}, Case{0.0f, State::Player}}) {
     SCOPED_TRACE(c.speed);
     Controller().state = State::Wait;
     level.crates[0]->SetUseGravity(false);

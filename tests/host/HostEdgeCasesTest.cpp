@@ -24,23 +24,37 @@ struct ProjectCase {
 };
 
 const std::vector<ProjectCase> kProjectCases = {
-    {"DebugMissingKeepsSceneValue", [](Json&) {}, [](auto& h) { h.debugMenu = true; }, [](auto& h) { EXPECT_TRUE(h.debugMenu); }},
-    {"DebugFalseOverridesScene", [](Json& p) { p["custom_code_debug"] = false; }, [](auto& h) { h.debugMenu = true; },
-     [](auto& h) { EXPECT_FALSE(h.debugMenu); }},
-    {"DebugTrue", [](Json& p) { p["custom_code_debug"] = true; }, {}, [](auto& h) { EXPECT_TRUE(h.debugMenu); }},
-    {"ConsoleTextFalseEnables", [](Json& p) { p["enable_zqlogger_console"] = "false"; }, {},
+    {"DebugMissingKeepsSceneValue", [](Json&) {}, [](auto& h) { h.debugMenu = true; },
+     [](auto& h) { EXPECT_TRUE(h.debugMenu); }},
+    {"DebugFalseOverridesScene", [](Json& p) { p["custom_code_debug"] = false; },
+     [](auto& h) { h.debugMenu = true; }, [](auto& h) { EXPECT_FALSE(h.debugMenu); }},
+    {"DebugTrue",
+     [](Json& p) { p["custom_code_debug"] = true; },
+     {},
+     [](auto& h) { EXPECT_TRUE(h.debugMenu); }},
+    {"ConsoleTextFalseEnables",
+     [](Json& p) { p["enable_zqlogger_console"] = "false"; },
+     {},
      [](auto& h) { EXPECT_TRUE(h.enableLogConsole); }},
-    {"ConsoleBoolKeepsSceneValue", [](Json& p) { p["enable_zqlogger_console"] = true; }, {},
+    {"ConsoleBoolKeepsSceneValue",
+     [](Json& p) { p["enable_zqlogger_console"] = true; },
+     {},
      [](auto& h) { EXPECT_FALSE(h.enableLogConsole); }},
     {"ConsoleMissingKeepsSceneValue", [](Json&) {}, [](auto& h) { h.enableLogConsole = true; },
      [](auto& h) { EXPECT_TRUE(h.enableLogConsole); }},
-    {"DebugModeTallyoAndUnknown", [](Json& p) { p["debug_mode_for_plugins"] = Json::array({"Tallyo", "NoSuchPlugin"}); }, {},
+    {"DebugModeTallyoAndUnknown",
+     [](Json& p) {
+       p["debug_mode_for_plugins"] = Json::array({"Tallyo", "NoSuchPlugin"});
+     },
+     {},
      [](auto& h) {
        EXPECT_TRUE(h.tallyoDebugMode);
        EXPECT_FALSE(h.zqEventsDebugMode);
        EXPECT_TRUE(CustomResourcesManager::isInit);
      }},
-    {"DebugModeTailOfStem", [](Json& p) { p["debug_mode_for_plugins"] = Json::array({"events"}); }, {},
+    {"DebugModeTailOfStem",
+     [](Json& p) { p["debug_mode_for_plugins"] = Json::array({"events"}); },
+     {},
      [](auto& h) {
        EXPECT_TRUE(h.zqEventsDebugMode);
        EXPECT_FALSE(h.tallyoDebugMode);
@@ -62,26 +76,33 @@ const std::vector<ProjectCase> kProjectCases = {
        EXPECT_EQ(h.zqEventsInterstitialDelay, 60);
        EXPECT_EQ(Ads::ccInterstitialDelay, 60);
      }},
-    {"SceneListBuiltWithoutDuplicates", [](Json& p) { p["auto_interstitial_scenes"] = Json::array({"Level1", "Level2", "Level1"}); }, {},
+    {"SceneListBuiltWithoutDuplicates",
+     [](Json& p) {
+       p["auto_interstitial_scenes"] = Json::array({"Level1", "Level2", "Level1"});
+     },
+     {},
      [](auto& h) {
        ASSERT_NE(h.zqEventsAutoInterstitialScenes, nullptr);
        EXPECT_EQ(*h.zqEventsAutoInterstitialScenes,
                  (ZQEvents::AutoInterstitialScene::List{{"Level1", false}, {"Level2", false}}));
      }},
-    {"SceneListOfTheSceneStays", [](Json& p) { p["auto_interstitial_scenes"] = Json::array({"Level1"}); },
+    {"SceneListOfTheSceneStays",
+     [](Json& p) { p["auto_interstitial_scenes"] = Json::array({"Level1"}); },
      [](auto& h) {
        h.zqEventsAutoInterstitialScenes = std::make_shared<ZQEvents::AutoInterstitialScene::List>(
            ZQEvents::AutoInterstitialScene::List{{"Menu", true}});
      },
      [](auto& h) {
-       EXPECT_EQ(*h.zqEventsAutoInterstitialScenes, (ZQEvents::AutoInterstitialScene::List{{"Menu", true}}));
+       EXPECT_EQ(*h.zqEventsAutoInterstitialScenes,
+                 (ZQEvents::AutoInterstitialScene::List{{"Menu", true}}));
      }},
     {"NoSceneListWithAutoInterstitialsOff",
      [](Json& p) {
        p["disable_auto_interstitial"] = true;
        p["auto_interstitial_scenes"] = Json::array({"Level1"});
      },
-     {}, [](auto& h) { EXPECT_EQ(h.zqEventsAutoInterstitialScenes, nullptr); }},
+     {},
+     [](auto& h) { EXPECT_EQ(h.zqEventsAutoInterstitialScenes, nullptr); }},
 };
 
 class ProjectSettingsTest : public HostTest, public ::testing::WithParamInterface<ProjectCase> {};
@@ -105,7 +126,9 @@ TEST_F(HostTest, ConsoleMarkerIsMovedLastAndUnknownMarkersAreSkipped) {
   WriteMarkers({"ZQLoggerConsole", "ZQEvents", "Zebra"});
   StartUp([](auto& h) { h.shouldLoadNextScene = false; });
   EXPECT_EQ(host().classes(), (std::vector<std::string>{"ZQEvents", "Zebra", "ZQLoggerConsole"}));
-  EXPECT_TRUE(harness().LogContains("CustomResourceManager: Starts with plugins:\n    ZQ Configs Parser\n    ZQ Events\n    ZQ Logger"));
+  EXPECT_TRUE(
+      harness().LogContains("CustomResourceManager: Starts with plugins:\n    ZQ Configs Parser\n  "
+                            "  ZQ Events\n    ZQ Logger"));
   auto* ads = engine::SceneObject::Find("ZQEvents");
   auto* console = engine::SceneObject::Find("ZQLogger");
   ASSERT_NE(ads, nullptr);
@@ -124,7 +147,8 @@ TEST_F(HostTest, DisabledPlugInsAreSkipped) {
   });
   EXPECT_EQ(engine::SceneObject::Find("Tallyo"), nullptr);
   EXPECT_EQ(engine::SceneObject::Find("ZQLogger"), nullptr);
-  EXPECT_TRUE(harness().LogContains("Starts with plugins:\n    ZQ Configs Parser\n    Custom Quality Setup\n    ZQ Events"));
+  EXPECT_TRUE(harness().LogContains(
+      "Starts with plugins:\n    ZQ Configs Parser\n    Custom Quality Setup\n    ZQ Events"));
   EXPECT_FALSE(harness().LogContains("    Tallyo"));
 }
 
@@ -132,7 +156,9 @@ TEST_F(HostTest, WithoutMarkersOnlyTheLoaderIsListed) {
   WriteMarkers({});
   StartUp();
   const auto lines = harness().LogLines();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "CustomResourceManager: Starts with plugins:\n    ZQ Configs Parser"), lines.end())
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "CustomResourceManager: Starts with plugins:\n    ZQ Configs Parser"),
+            lines.end())
       << harness().LogText();
   EXPECT_TRUE(CustomResourcesManager::isInit);
 }
@@ -151,7 +177,8 @@ TEST_P(AssetBundlesTest, HostLoadsTheSceneOnlyWithoutANextSceneName) {
     h.assetBundlesNextSceneName = next;
   });
   harness().Step();
-  EXPECT_NE(host().sceneObject().GetComponent<CustomCode::CustomResourcesManagerAssetBundles>(), nullptr);
+  EXPECT_NE(host().sceneObject().GetComponent<CustomCode::CustomResourcesManagerAssetBundles>(),
+            nullptr);
   EXPECT_EQ(CustomCode::CustomResourcesManagerAssetBundles::nextSceneName, GetParam().nextScene);
   EXPECT_TRUE(CustomResourcesManager::isInit);
   EXPECT_EQ(engine::Scenes::GetActiveScene().name, GetParam().expectedScene);
@@ -175,14 +202,16 @@ TEST_F(HostTest, SecondHostDestroysItsOwnObject) {
 
   EXPECT_FALSE(second);
   EXPECT_EQ(CustomResourcesManager::Instance.get(), first);
-  EXPECT_EQ(ZQLogging::ZQLoggerConsole::ccFontSize, fontSize) << "the second host's values never reach the plug-ins";
+  EXPECT_EQ(ZQLogging::ZQLoggerConsole::ccFontSize, fontSize)
+      << "the second host's values never reach the plug-ins";
   const auto text = harness().LogText();
-  EXPECT_EQ(text.find("Starts with plugins"), text.rfind("Starts with plugins")) << "one start-up only";
+  EXPECT_EQ(text.find("Starts with plugins"), text.rfind("Starts with plugins"))
+      << "one start-up only";
 }
 
 TEST_F(HostTest, ConfigurationReadBeforeTheHostLoadsPlugInsInsideInit) {
-  harness().SetScenes({engine::SceneEntry{"SceneCustomCode", {}, [] {}},
-                       engine::SceneEntry{"Level1", {}, [] {}}});
+  harness().SetScenes(
+      {engine::SceneEntry{"SceneCustomCode", {}, [] {}}, engine::SceneEntry{"Level1", {}, [] {}}});
   harness().LoadScene(0);
   engine::SceneObject::Create("ZQConfigsParser")->AddComponent<ZQParseJsonConfig>();
   harness().Step();
@@ -192,7 +221,8 @@ TEST_F(HostTest, ConfigurationReadBeforeTheHostLoadsPlugInsInsideInit) {
   // Still inside AddComponent's creation step: everything has happened already.
   EXPECT_TRUE(CustomResourcesManager::isInit);
   EXPECT_NE(engine::SceneObject::Find("ZQEvents"), nullptr);
-  EXPECT_TRUE(harness().LogContains("Starts with plugins:\n    ZQ Configs Parser\n    Custom Quality Setup"));
+  EXPECT_TRUE(harness().LogContains(
+      "Starts with plugins:\n    ZQ Configs Parser\n    Custom Quality Setup"));
   harness().Step(2);
   EXPECT_EQ(engine::Scenes::GetActiveScene().name, "Level1");
 }
@@ -207,11 +237,13 @@ TEST_F(HostTest, OnApplicationInactiveReachesTheAdsPlugIn) {
 TEST_F(HostTest, SceneFileSetsTheHostsSettingsByName) {
   // The registry and the scene loader bind the values the main menu's scene file uses.
   engine::ComponentRegistry::Register<CustomResourcesManager>("CustomResourcesManager");
-  WriteFile(harness().contentRoot() / "scenes/Start.json", R"({"objects": [{"name": "Host", "components": [
+  WriteFile(harness().contentRoot() / "scenes/Start.json",
+            R"({"objects": [{"name": "Host", "components": [
     {"type": "CustomResourcesManager", "fields": {"customCodeSceneName": "Start", "consoleFontSize": 30,
      "enableTallyo": false, "zqEventsAutoInterstitialScenes": [{"name": "Level1", "skip": true}]}}]}]})");
-  harness().SetScenes({engine::SceneEntry{"Start", harness().contentRoot() / "scenes/Start.json", {}},
-                       engine::SceneEntry{"Level1", {}, [] {}}});
+  harness().SetScenes(
+      {engine::SceneEntry{"Start", harness().contentRoot() / "scenes/Start.json", {}},
+       engine::SceneEntry{"Level1", {}, [] {}}});
   harness().LoadScene(0);
   harness().Step(2);
   ASSERT_TRUE(CustomResourcesManager::Instance);
@@ -219,7 +251,8 @@ TEST_F(HostTest, SceneFileSetsTheHostsSettingsByName) {
   EXPECT_EQ(ZQLogging::ZQLoggerConsole::ccFontSize, 30);
   EXPECT_EQ(engine::SceneObject::Find("Tallyo"), nullptr);
   ASSERT_NE(Ads::ccAutoInterstitialScenes, nullptr);
-  EXPECT_EQ(*Ads::ccAutoInterstitialScenes, (ZQEvents::AutoInterstitialScene::List{{"Level1", true}}));
+  EXPECT_EQ(*Ads::ccAutoInterstitialScenes,
+            (ZQEvents::AutoInterstitialScene::List{{"Level1", true}}));
   EXPECT_EQ(engine::Scenes::GetActiveScene().name, "Level1");
 }
 

@@ -9,10 +9,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "ads/ZQEvents.hpp"
 #include "analytics/EventManager.hpp"
@@ -31,7 +30,8 @@ using CustomCode::CustomResourcesManager;
 using Json = nlohmann::json;
 
 inline Json GoodBuilds(const std::string& buildType = "release") {
-  auto builds = Json::parse(R"({"build_params": [{"bundle": "com.qrv.artillery", "innerID": "artillery-duel-2",
+  auto builds = Json::parse(
+      R"({"build_params": [{"bundle": "com.qrv.artillery", "innerID": "artillery-duel-2",
     "platform": "android", "language": ["en"], "payment": "free", "unlock": false,
     "has_banner": true, "build_type": "release"}]})");
   builds["build_params"][0]["build_type"] = buildType;
@@ -39,7 +39,8 @@ inline Json GoodBuilds(const std::string& buildType = "release") {
 }
 
 inline Json GoodProject() {
-  return Json::parse(R"({"project_info": {"available_languages": ["English"], "banner_method": "check",
+  return Json::parse(
+      R"({"project_info": {"available_languages": ["English"], "banner_method": "check",
     "banner_position": {"x": "center", "y": "bottom"}, "orientation": "ll", "resolutions": ["1280x720"]}})");
 }
 
@@ -74,18 +75,27 @@ class HostTest : public ::testing::Test {
   }
 
   engine::testing::Harness& harness() { return *harness_; }
-  void WriteBuilds(const Json& builds) { WriteFile(harness_->contentRoot() / "StreamingAssets/zq_builds.txt", builds.dump()); }
-  void WriteProject(const Json& project) { WriteFile(harness_->contentRoot() / "StreamingAssets/zq_project.txt", project.dump()); }
+  void WriteBuilds(const Json& builds) {
+    WriteFile(harness_->contentRoot() / "StreamingAssets/zq_builds.txt", builds.dump());
+  }
+  void WriteProject(const Json& project) {
+    WriteFile(harness_->contentRoot() / "StreamingAssets/zq_project.txt", project.dump());
+  }
   void WriteMarkers(const std::vector<std::string>& names) {
     std::filesystem::remove_all(harness_->contentRoot() / "Resources/CustomCode");
-    for (const auto& name : names) WriteFile(harness_->contentRoot() / "Resources/CustomCode" / (name + ".txt"), "marker");
+    for (const auto& name : names)
+      WriteFile(harness_->contentRoot() / "Resources/CustomCode" / (name + ".txt"), "marker");
   }
 
   /// Scene 0 `firstScene` carries a host set up by `configure`; scene 1 is "Level1".
-  void SetScenes(std::function<void(CustomResourcesManager&)> configure = {}, std::string firstScene = "SceneCustomCode") {
+  void SetScenes(std::function<void(CustomResourcesManager&)> configure = {},
+                 std::string firstScene = "SceneCustomCode") {
     harness_->SetScenes({
-        engine::SceneEntry{firstScene, {}, [configure] {
-                             auto* host = engine::SceneObject::Create("CustomResourcesManager")->AddComponent<CustomResourcesManager>();
+        engine::SceneEntry{firstScene,
+                           {},
+                           [configure] {
+                             auto* host = engine::SceneObject::Create("CustomResourcesManager")
+                                              ->AddComponent<CustomResourcesManager>();
                              if (configure) configure(*host);
                            }},
         engine::SceneEntry{"Level1", {}, [] { engine::SceneObject::Create("Level1 Root"); }},
@@ -93,7 +103,8 @@ class HostTest : public ::testing::Test {
   }
 
   /// Opens scene 0 and runs the loader's first frame.
-  void StartUp(std::function<void(CustomResourcesManager&)> configure = {}, std::string firstScene = "SceneCustomCode") {
+  void StartUp(std::function<void(CustomResourcesManager&)> configure = {},
+               std::string firstScene = "SceneCustomCode") {
     SetScenes(std::move(configure), std::move(firstScene));
     harness_->LoadScene(0);
     harness_->Step();

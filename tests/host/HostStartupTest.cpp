@@ -19,7 +19,8 @@ using Console = ZQLogging::ZQLoggerConsole;
 std::vector<std::string> PluginObjects() {
   std::vector<std::pair<std::uint64_t, std::string>> objects;
   for (auto* object : engine::Scenes::GetRootObjects()) {
-    for (const char* name : {"ZQConfigsParser", "ZQEvents", "Tallyo", "CustomQualitySetup", "ZQLogger"}) {
+    for (const char* name :
+         {"ZQConfigsParser", "ZQEvents", "Tallyo", "CustomQualitySetup", "ZQLogger"}) {
       if (object->name() == name) objects.emplace_back(object->instanceId(), name);
     }
   }
@@ -42,18 +43,22 @@ TEST_F(HostTest, FullStartUpCreatesThePluginsLogsThemAndLoadsTheFirstGameScene) 
   StartUp();
 
   // Markers come back sorted by name; the console is created last whatever its place.
-  EXPECT_EQ(objectsAtEndInit, (std::vector<std::string>{"ZQConfigsParser", "CustomQualitySetup", "Tallyo", "ZQEvents", "ZQLogger"}));
-  EXPECT_EQ(host().classes(), (std::vector<std::string>{"CustomQualitySetup", "EventManager", "ZQEvents", "ZQLoggerConsole"}));
-  EXPECT_TRUE(harness().LogContains(
-      "CustomResourceManager: Starts with plugins:\n"
-      "    ZQ Configs Parser\n"
-      "    Custom Quality Setup\n"
-      "    Tallyo\n"
-      "    ZQ Events\n"
-      "    ZQ Logger"))
+  EXPECT_EQ(objectsAtEndInit, (std::vector<std::string>{"ZQConfigsParser", "CustomQualitySetup",
+                                                        "Tallyo", "ZQEvents", "ZQLogger"}));
+  EXPECT_EQ(host().classes(), (std::vector<std::string>{"CustomQualitySetup", "EventManager",
+                                                        "ZQEvents", "ZQLoggerConsole"}));
+  EXPECT_TRUE(
+      harness().LogContains("CustomResourceManager: Starts with plugins:\n"
+                            "    ZQ Configs Parser\n"
+                            "    Custom Quality Setup\n"
+                            "    Tallyo\n"
+                            "    ZQ Events\n"
+                            "    ZQ Logger"))
       << harness().LogText();
   const auto lines = harness().LogLines();
-  const auto line = std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.find("Starts with plugins") != std::string::npos; });
+  const auto line = std::find_if(lines.begin(), lines.end(), [](auto& l) {
+    return l.find("Starts with plugins") != std::string::npos;
+  });
   ASSERT_NE(line, lines.end());
   EXPECT_EQ(line->back(), 'r') << "no line break at the end";
 
@@ -70,8 +75,9 @@ TEST_F(HostTest, FullStartUpCreatesThePluginsLogsThemAndLoadsTheFirstGameScene) 
   ASSERT_TRUE(CustomResourcesManager::Instance);
   EXPECT_TRUE(host().sceneObject().survivesSceneLoads());
   EXPECT_TRUE(ZQParseJsonConfig::instance);
-  for (bool hosted : {Console::customCodeEnable, Ads::customCodeEnable, Tallyo::EventManager::customCodeEnable,
-                      CustomQualitySetup::CustomQualitySetup::customCodeEnable}) {
+  for (bool hosted :
+       {Console::customCodeEnable, Ads::customCodeEnable, Tallyo::EventManager::customCodeEnable,
+        CustomQualitySetup::CustomQualitySetup::customCodeEnable}) {
     EXPECT_TRUE(hosted);
   }
   EXPECT_FALSE(engine::Application::quitRequested());
@@ -147,12 +153,13 @@ TEST_P(StartAppTimingTest, StartsAtOnceOrAfterAFifthOfASecond) {
   EXPECT_EQ(engine::Scenes::GetActiveScene().name, "Level1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Timing, StartAppTimingTest,
-                         ::testing::Values(StartTiming{"TestWithEventConsole", "test", true, true},
-                                           StartTiming{"ReleaseWithEventConsole", "release", true, false},
-                                           StartTiming{"TestWithoutEventConsole", "test", false, false},
-                                           StartTiming{"ScreenshotWithEventConsole", "screenshot", true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Timing, StartAppTimingTest,
+    ::testing::Values(StartTiming{"TestWithEventConsole", "test", true, true},
+                      StartTiming{"ReleaseWithEventConsole", "release", true, false},
+                      StartTiming{"TestWithoutEventConsole", "test", false, false},
+                      StartTiming{"ScreenshotWithEventConsole", "screenshot", true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Each host setting and the hosted setting it reaches, checked with a value other than the
 // default so that a missing copy shows.
@@ -165,23 +172,37 @@ struct Forwarded {
 const std::vector<Forwarded> kForwarded = {
     {"AssetBundlesNextSceneName", [](auto& h) { h.assetBundlesNextSceneName = "Level7"; },
      [] { return CustomCode::CustomResourcesManagerAssetBundles::nextSceneName == "Level7"; }},
-    {"TallyoDebugMode", [](auto& h) { h.tallyoDebugMode = true; }, [] { return Tallyo::EventManager::ccDebugMode; }},
-    {"ZqEventsDebugMode", [](auto& h) { h.zqEventsDebugMode = true; }, [] { return Ads::ccDebugMode; }},
-    {"ZqEventsAutoInterstitial", [](auto& h) { h.zqEventsAutoInterstitial = false; }, [] { return !Ads::ccAutoInterstitial; }},
+    {"TallyoDebugMode", [](auto& h) { h.tallyoDebugMode = true; },
+     [] { return Tallyo::EventManager::ccDebugMode; }},
+    {"ZqEventsDebugMode", [](auto& h) { h.zqEventsDebugMode = true; },
+     [] { return Ads::ccDebugMode; }},
+    {"ZqEventsAutoInterstitial", [](auto& h) { h.zqEventsAutoInterstitial = false; },
+     [] { return !Ads::ccAutoInterstitial; }},
     {"ZqEventsCrossAd", [](auto& h) { h.zqEventsCrossAd = true; }, [] { return Ads::ccCrossAd; }},
-    {"ZqEventsAdAtStart", [](auto& h) { h.zqEventsAdAtStart = false; }, [] { return !Ads::ccAdAtStart; }},
-    {"ZqEventsStartScreenOpacity", [](auto& h) { h.zqEventsStartScreenOpacity = 0.5f; }, [] { return Ads::ccStartScreenOpacity == 0.5f; }},
-    {"ZqEventsAutoPause", [](auto& h) { h.zqEventsAutoPause = true; }, [] { return Ads::ccAutoPause; }},
-    {"EnableLogConsole", [](auto& h) { h.enableLogConsole = true; }, [] { return Console::ccEnableConsole; }},
-    {"ConsoleFontSize", [](auto& h) { h.consoleFontSize = 31; }, [] { return Console::ccFontSize == 31; }},
-    {"ConsoleToggleKey", [](auto& h) { h.consoleToggleKey = 27; }, [] { return Console::ccToggleKey == 27; }},
-    {"ConsoleShakeAcceleration", [](auto& h) { h.consoleShakeAcceleration = 2.5f; }, [] { return Console::ccShakeAcceleration == 2.5f; }},
-    {"CqsCustomMode", [](auto& h) { h.cqsCustomMode = true; }, [] { return CustomQualitySetup::CustomQualitySetup::ccCustomMode; }},
+    {"ZqEventsAdAtStart", [](auto& h) { h.zqEventsAdAtStart = false; },
+     [] { return !Ads::ccAdAtStart; }},
+    {"ZqEventsStartScreenOpacity", [](auto& h) { h.zqEventsStartScreenOpacity = 0.5f; },
+     [] { return Ads::ccStartScreenOpacity == 0.5f; }},
+    {"ZqEventsAutoPause", [](auto& h) { h.zqEventsAutoPause = true; },
+     [] { return Ads::ccAutoPause; }},
+    {"EnableLogConsole", [](auto& h) { h.enableLogConsole = true; },
+     [] { return Console::ccEnableConsole; }},
+    {"ConsoleFontSize", [](auto& h) { h.consoleFontSize = 31; },
+     [] { return Console::ccFontSize == 31; }},
+    {"ConsoleToggleKey", [](auto& h) { h.consoleToggleKey = 27; },
+     [] { return Console::ccToggleKey == 27; }},
+    {"ConsoleShakeAcceleration", [](auto& h) { h.consoleShakeAcceleration = 2.5f; },
+     [] { return Console::ccShakeAcceleration == 2.5f; }},
+    {"CqsCustomMode", [](auto& h) { h.cqsCustomMode = true; },
+     [] { return CustomQualitySetup::CustomQualitySetup::ccCustomMode; }},
     {"AutoInterstitialScenesByIdentity",
-     [](auto& h) { h.zqEventsAutoInterstitialScenes = std::make_shared<ZQEvents::AutoInterstitialScene::List>(); },
+     [](auto& h) {
+       h.zqEventsAutoInterstitialScenes = std::make_shared<ZQEvents::AutoInterstitialScene::List>();
+     },
      [] {
        return Ads::ccAutoInterstitialScenes != nullptr &&
-              Ads::ccAutoInterstitialScenes == CustomResourcesManager::Instance->zqEventsAutoInterstitialScenes;
+              Ads::ccAutoInterstitialScenes ==
+                  CustomResourcesManager::Instance->zqEventsAutoInterstitialScenes;
      }},
 };
 
@@ -231,7 +252,8 @@ TEST_F(HostTest, ConfigurationErrorStopsStartUpBeforeThePlugins) {
   StartUp();
   harness().Step(20);
 
-  EXPECT_TRUE(harness().LogContains("ZQConfigParser: zq_builds.txt: build_params: payment field parsing failed!"));
+  EXPECT_TRUE(harness().LogContains(
+      "ZQConfigParser: zq_builds.txt: build_params: payment field parsing failed!"));
   EXPECT_TRUE(engine::Application::quitRequested());
   EXPECT_FALSE(harness().LogContains("Starts with plugins"));
   EXPECT_FALSE(ended);

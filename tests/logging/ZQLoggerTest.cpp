@@ -1,5 +1,3 @@
-#include "logging/ZQLogger.hpp"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -10,6 +8,7 @@
 #include "engine/platform/Application.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/testing/Harness.hpp"
+#include "logging/ZQLogger.hpp"
 #include "logging/ZQLoggerConsole.hpp"
 
 namespace {
@@ -117,8 +116,8 @@ TEST_F(ZQLoggerTest, StartUpLinesReachConsoleOnlyUntilInit) {
   EXPECT_EQ(Messages().back(), "CustomResourceManager: after init");
 
   // After start-up the console hears lines only through the engine hook it registers.
-  const int token = engine::Log::AddHandler(
-      [](const std::string& m, const std::string& s, LogType t) { ZQLogger::Logger.HandleLog(m, s, t); });
+  const int token = engine::Log::AddHandler([](const std::string& m, const std::string& s,
+                                               LogType t) { ZQLogger::Logger.HandleLog(m, s, t); });
   logger.Log("through hook");
   engine::Log::RemoveHandler(token);
   ASSERT_EQ(Console::logs->size(), 3u);

@@ -1,5 +1,3 @@
-#include "screens/UserInterface.hpp"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -7,15 +5,14 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
 #include "ScreensTestContent.hpp"
 #include "engine/core/ObjectTemplate.hpp"
-#include "engine/core/Scenes.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Scenes.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "engine/platform/Screen.hpp"
@@ -24,6 +21,7 @@
 #include "engine/testing/Harness.hpp"
 #include "screens/SalutSprite.hpp"
 #include "screens/ScreensComponents.hpp"
+#include "screens/UserInterface.hpp"
 
 namespace {
 
@@ -47,7 +45,8 @@ class HudTest : public ::testing::Test {
 
   /// A build of the menu (index 0) and `levels` levels, each with a camera and its HUD
   /// (LevelNumber = own index), set up further by `configure`; level `start` is loaded.
-  void Build(int levels = 3, int start = 1, const std::vector<std::string>& textures = screens_test::HudTextureNames(),
+  void Build(int levels = 3, int start = 1,
+             const std::vector<std::string>& textures = screens_test::HudTextureNames(),
              const std::string& banner = "false") {
     harness_.reset();
     harness_ = std::make_unique<engine::testing::Harness>();
@@ -55,13 +54,15 @@ class HudTest : public ::testing::Test {
     screens_test::WriteFile(root / "Resources/banner.txt", banner);
     screens_test::WriteUiTextures(root, textures);
     screens_test::WriteTranslations(root);
-    std::vector<engine::SceneEntry> scenes{{"Menu", {}, [] { engine::SceneObject::Create("Menu"); }}};
+    std::vector<engine::SceneEntry> scenes{
+        {"Menu", {}, [] { engine::SceneObject::Create("Menu"); }}};
     for (int i = 1; i <= levels; ++i) {
       scenes.push_back({"Level" + std::to_string(i), {}, [this, i] {
                           auto* camera = engine::SceneObject::Create("Main Camera");
                           camera->SetTag("MainCamera");
                           camera->AddComponent<engine::Camera>();
-                          auto* hud = engine::SceneObject::Create("HUD")->AddComponent<UserInterface>();
+                          auto* hud =
+                              engine::SceneObject::Create("HUD")->AddComponent<UserInterface>();
                           hud->LevelNumber = i;
                           hud->PauseTimeScale = 0.25f;
                           hud->WinTimeScale = 0.5f;
@@ -93,7 +94,8 @@ class HudTest : public ::testing::Test {
     int value = -1;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
       sqlite3_stmt* statement = nullptr;
-      if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &statement, nullptr) == SQLITE_OK) {
+      if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &statement,
+                             nullptr) == SQLITE_OK) {
         sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int(statement, 0);
       }
@@ -108,7 +110,9 @@ class HudTest : public ::testing::Test {
 };
 
 TEST_F(HudTest, StartsPlayingWithThePauseButtonInTheTopRightCorner) {
-  configure = [](UserInterface&) { engine::Time::SetTimeScale(0.1f); };  // before the HUD's creation step
+  configure = [](UserInterface&) {
+    engine::Time::SetTimeScale(0.1f);
+  };  // before the HUD's creation step
   Build();
   EXPECT_EQ(Hud().Mode, InterfaceMode::Game);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
@@ -236,7 +240,8 @@ struct ProgressCase {
 };
 
 TEST_F(HudTest, CompletedOnlyGrowsAndIsWrittenOncePerChange) {
-  const ProgressCase cases[] = {{-1, 3, 3, true}, {1, 3, 3, true}, {3, 3, 3, false}, {5, 2, 5, false}};
+  const ProgressCase cases[] = {
+      {-1, 3, 3, true}, {1, 3, 3, true}, {3, 3, 3, false}, {5, 2, 5, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE("stored " + std::to_string(c.stored) + ", level " + std::to_string(c.level));
     screens_test::ResetScreensStatics();
@@ -345,9 +350,11 @@ TEST_F(HudTest, FireworksBurstOnTheWinScreenAndRemoveThemselves) {
   };
   Build();
   for (const char* frame : {"s0", "s1"}) {
-    screens_test::WritePng(harness_->contentRoot() / "Resources/Sprites/Salut" / (std::string(frame) + ".png"), 2, 2);
+    screens_test::WritePng(
+        harness_->contentRoot() / "Resources/Sprites/Salut" / (std::string(frame) + ".png"), 2, 2);
   }
-  screens_test::WriteFile(harness_->contentRoot() / "Resources/Sprites/Salut/readme.txt", "not a sprite");
+  screens_test::WriteFile(harness_->contentRoot() / "Resources/Sprites/Salut/readme.txt",
+                          "not a sprite");
   Hud().LoadWinAnimations();
   ASSERT_EQ(Hud().salut.size(), 2u);
 
@@ -373,13 +380,14 @@ TEST_F(HudTest, FireworksBurstOnTheWinScreenAndRemoveThemselves) {
   }
   Hud().Mode = InterfaceMode::Game;
   harness_->Step(30);
-  EXPECT_TRUE(engine::FindObjectsOfType<SalutSprite>().empty()) << "each firework plays once and goes";
+  EXPECT_TRUE(engine::FindObjectsOfType<SalutSprite>().empty())
+      << "each firework plays once and goes";
 }
 
 struct BackCase {
   const char* name;
   InterfaceMode from;
-  InterfaceMode to;   // when the level stays
+  InterfaceMode to;  // when the level stays
   float timeScale;
   bool toMenu;
 };

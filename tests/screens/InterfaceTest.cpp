@@ -1,5 +1,3 @@
-#include "screens/Interface.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +12,7 @@
 #include "engine/platform/Prefs.hpp"
 #include "engine/platform/Screen.hpp"
 #include "engine/testing/Harness.hpp"
+#include "screens/Interface.hpp"
 
 namespace {
 
@@ -67,7 +66,8 @@ TEST_F(InterfaceTest, LayoutFollowsTheShorterSideAndTheBannerAsset) {
       {800, 480, "TRUE", 60, true, {0, 405, 800, 75}, {0, 0, 800, 405}, 40, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " banner " + c.banner.value_or("(none)"));
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " banner " +
+                 c.banner.value_or("(none)"));
     screens_test::ResetScreensStatics();
     auto& h = Make(c.width, c.height, c.banner);
     EXPECT_FLOAT_EQ(Interface::defaultButtonSizeX(), c.buttonSize);
@@ -125,7 +125,8 @@ TEST_F(InterfaceTest, ShadowLabelDrawsTheShadowFirstAndKeepsTheSharedStyles) {
 TEST_F(InterfaceTest, TexturesAreFoundByExactNameAndByPrefixInTableOrder) {
   auto& h = Make(1280, 720, "false");
   screens_test::WriteUiTextures(h.contentRoot(), {"002", "000", "PlayButton", "001", "x00"});
-  screens_test::WriteFile(h.contentRoot() / "Resources/Images/Interface/UI/notes.txt", "not a texture");
+  screens_test::WriteFile(h.contentRoot() / "Resources/Images/Interface/UI/notes.txt",
+                          "not a texture");
   const auto cup = Interface::GetTextures("00");
   ASSERT_EQ(cup.size(), 3u);
   EXPECT_EQ(cup[0]->name(), "000");
@@ -182,14 +183,15 @@ TEST_F(InterfaceTest, PartedButtonClicksFromLeftPartToOneAndAHalfUnitsPastTheCen
 
 TEST_F(InterfaceTest, RepeatButtonAnswersTouchesOnItsEdgesMeasuredAgainstTheUsableHeight) {
   auto& h = Make(1280, 720, "true");  // usable height 607.5
-  const Rect rect{100, 100, 50, 40};   // bottom-up: y from 467.5 to 507.5
+  const Rect rect{100, 100, 50, 40};  // bottom-up: y from 467.5 to 507.5
   bool held = false;
   auto* probe = engine::SceneObject::Create("Probe")->AddComponent<GuiProbe>();
   probe->draw = [&] { held = Interface::RepeatButton(rect, nullptr); };
   struct TouchCase {
     float x, y;
     bool held;
-  } cases[] = {{100, 467.5f}, {150, 507.5f}, {125, 487}, {99, 487}, {125, 508}, {125, 720 - 120.0f}};
+  } cases[] = {{100, 467.5f}, {150, 507.5f}, {125, 487},
+               {99, 487},     {125, 508},    {125, 720 - 120.0f}};
   cases[0].held = cases[1].held = cases[2].held = true;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -244,7 +246,10 @@ TEST_F(InterfaceTest, KoreanDefaultLanguagePicksTheKoreanFont) {
   struct FontCase {
     std::string language, userFont;
     bool expectFont;
-  } cases[] = {{"Korean", "", true}, {"English", "", false}, {"English", "font", true}, {"Korean", "missing", false}};
+  } cases[] = {{"Korean", "", true},
+               {"English", "", false},
+               {"English", "font", true},
+               {"Korean", "missing", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language + " / " + c.userFont);
     screens_test::ResetScreensStatics();

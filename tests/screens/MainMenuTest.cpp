@@ -3,22 +3,20 @@
 
 #include <gtest/gtest.h>
 
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "ScreensTestContent.hpp"
 #include "engine/audio/AudioSource.hpp"
-#include "engine/core/Scenes.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Scenes.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "engine/render/Texture2D.hpp"
@@ -37,10 +35,12 @@ using engine::Rect;
 using engine::testing::Harness;
 
 const std::vector<std::string> kMenuTextures = {
-    "banner",       "LockedButton", "CloseButton",  "MusicButtonOn",     "SoundButtonOn", "MusicButtonOff",
-    "SoundButtonOff", "BackButton", "OptionsButton", "LeftPlayPart",     "RightOnePart",  "RightOnePartBlank",
-    "RightTwoPart", "CenterPart",   "WFButton",     "BTButton",          "ControlsTilt",  "ControlsLRTap",
-    "Level0",       "Level1",       "Level2",       "Level3",            "Level4"};
+    "banner",        "LockedButton",   "CloseButton",    "MusicButtonOn",
+    "SoundButtonOn", "MusicButtonOff", "SoundButtonOff", "BackButton",
+    "OptionsButton", "LeftPlayPart",   "RightOnePart",   "RightOnePartBlank",
+    "RightTwoPart",  "CenterPart",     "WFButton",       "BTButton",
+    "ControlsTilt",  "ControlsLRTap",  "Level0",         "Level1",
+    "Level2",        "Level3",         "Level4"};
 
 // Build indexes of the test's scene list: the menu, three levels, the two multiplayer scenes.
 constexpr int kMenuIndex = 0;
@@ -67,7 +67,8 @@ class MainMenuTest : public ::testing::Test {
 
   // Writes the content, opens the menu scene and runs its first frame. `configure` sets the
   // scene values before the menu's creation step, as a scene file would.
-  MainMenu& Open(const std::function<void(MainMenu&)>& configure = {}, const MenuOptions& options = {}) {
+  MainMenu& Open(const std::function<void(MainMenu&)>& configure = {},
+                 const MenuOptions& options = {}) {
     const auto& root = harness_->contentRoot();
     screens_test::WriteUiTextures(root, options.textures);
     screens_test::WriteFile(root / "Resources/banner.txt", options.banner ? "true" : "false");
@@ -81,7 +82,9 @@ class MainMenuTest : public ::testing::Test {
                             "</Text></body>");
     engine::Application::SetPlatform(options.platform);
     auto empty = [] {};
-    harness_->SetScenes({{"Menu", {}, [configure] {
+    harness_->SetScenes({{"Menu",
+                          {},
+                          [configure] {
                             auto* object = engine::SceneObject::Create("Menu");
                             object->AddComponent<engine::AudioSource>();
                             auto* menu = object->AddComponent<MainMenu>();
@@ -102,7 +105,8 @@ class MainMenuTest : public ::testing::Test {
   static void GiveLevels(MainMenu& menu, int count) {
     Interface::EnsureInitialized();
     menu.Levels.clear();
-    for (int i = 0; i < count; ++i) menu.Levels.push_back(Interface::GetTexture("Level" + std::to_string(i)));
+    for (int i = 0; i < count; ++i)
+      menu.Levels.push_back(Interface::GetTexture("Level" + std::to_string(i)));
   }
 
   // Where the last frame drew the texture `name`; fails the test unless it is drawn once.
@@ -177,12 +181,32 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, LevelGridTest,
     ::testing::Values(
         // 1280 x 720, unit 90: three columns centred, a fourth level continues below.
-        GridCase{"Defaults", false, 1, 3, 1, 4,
-                 {{437.5f, 292.5f, 90, 90}, {572.5f, 292.5f, 90, 90}, {707.5f, 292.5f, 90, 90}, {437.5f, 427.5f, 90, 90}}},
+        GridCase{"Defaults",
+                 false,
+                 1,
+                 3,
+                 1,
+                 4,
+                 {{437.5f, 292.5f, 90, 90},
+                  {572.5f, 292.5f, 90, 90},
+                  {707.5f, 292.5f, 90, 90},
+                  {437.5f, 427.5f, 90, 90}}},
         // Double-size buttons on a 2 x 2 grid: pitch 180 + 45.
-        GridCase{"LargeTwoByTwo", false, 2, 2, 2, 3, {{415, 135, 180, 180}, {640, 135, 180, 180}, {415, 360, 180, 180}}},
+        GridCase{"LargeTwoByTwo",
+                 false,
+                 2,
+                 2,
+                 2,
+                 3,
+                 {{415, 135, 180, 180}, {640, 135, 180, 180}, {415, 360, 180, 180}}},
         // The banner strip (112.5 high) moves the vertical centre up to half of 607.5.
-        GridCase{"AboveBanner", true, 1, 3, 1, 2, {{437.5f, 236.25f, 90, 90}, {572.5f, 236.25f, 90, 90}}}),
+        GridCase{"AboveBanner",
+                 true,
+                 1,
+                 3,
+                 1,
+                 2,
+                 {{437.5f, 236.25f, 90, 90}, {572.5f, 236.25f, 90, 90}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainMenuTest, StoredProgressLocksTheLaterLevelsAndTheyIgnoreClicks) {
@@ -247,7 +271,8 @@ TEST_F(MainMenuTest, PlayStartsLevelZeroWithoutTheGridAndShowsLoadingMeanwhile) 
   harness_->Step();
   const auto loading = harness_->FindText("Loading...");
   ASSERT_EQ(loading.size(), 2u) << "shadow and text";
-  // 1280 x 720, m = 720: half of m wide, centred, its top at 55/60 of the height less 1.5 eighths of m and half a unit.
+  // 1280 x 720, m = 720: half of m wide, centred, its top at 55/60 of the height less 1.5 eighths
+  // of m and half a unit.
   ExpectRect(loading[1].rect, {460, 480, 360, 90});
   ExpectRect(menu.loadingRect, {460, 480, 360, 90});
   EXPECT_FALSE(IsDrawn("OptionsButton"));
@@ -281,7 +306,8 @@ struct MultiplayerCase {
 
 void PrintTo(const MultiplayerCase& c, std::ostream* os) { *os << c.name; }
 
-class MultiplayerChoiceTest : public MainMenuTest, public ::testing::WithParamInterface<MultiplayerCase> {};
+class MultiplayerChoiceTest : public MainMenuTest,
+                              public ::testing::WithParamInterface<MultiplayerCase> {};
 
 TEST_P(MultiplayerChoiceTest, PlayButtonAndMultiplayerButtonFollowTheOfferedModes) {
   const auto& c = GetParam();
@@ -302,11 +328,12 @@ TEST_P(MultiplayerChoiceTest, PlayButtonAndMultiplayerButtonFollowTheOfferedMode
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, MultiplayerChoiceTest,
-                         ::testing::Values(MultiplayerCase{"None", false, false, "Play", "RightOnePartBlank", false},
-                                           MultiplayerCase{"WFOnly", false, true, "Single player", "RightOnePart", true},
-                                           MultiplayerCase{"Both", true, true, "Single player", "RightOnePart", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, MultiplayerChoiceTest,
+    ::testing::Values(MultiplayerCase{"None", false, false, "Play", "RightOnePartBlank", false},
+                      MultiplayerCase{"WFOnly", false, true, "Single player", "RightOnePart", true},
+                      MultiplayerCase{"Both", true, true, "Single player", "RightOnePart", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainMenuTest, OneOfferedModeLoadsItsSceneAtOnce) {
   auto& menu = Open([](MainMenu& m) { m.WFMultiplayer = true; });
@@ -372,8 +399,10 @@ TEST_P(SettingsToggleTest, ClickFlipsTheSwitchAndStoresItWithoutWriting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, SettingsToggleTest,
-    ::testing::Values(ToggleCase{"Music", "MusicButtonOn", "MusicButtonOff", "MusicPlayer", [] { return MusicPlayer::Enabled; }},
-                      ToggleCase{"Sound", "SoundButtonOn", "SoundButtonOff", "SoundPlayer", [] { return SoundPlayer::Enabled; }},
+    ::testing::Values(ToggleCase{"Music", "MusicButtonOn", "MusicButtonOff", "MusicPlayer",
+                                 [] { return MusicPlayer::Enabled; }},
+                      ToggleCase{"Sound", "SoundButtonOn", "SoundButtonOff", "SoundPlayer",
+                                 [] { return SoundPlayer::Enabled; }},
                       ToggleCase{"Controls", "ControlsTilt", "ControlsLRTap", "UseAccelerometer",
                                  [] { return Interface::UseAccelerometer; }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -420,7 +449,8 @@ TEST_F(MainMenuTest, StoredSwitchesAreReadOnCreation) {
   EXPECT_FALSE(Interface::UseAccelerometer);
   menu.Mode = InterfaceMode::Settings;
   harness_->Step();
-  for (const char* off : {"MusicButtonOff", "SoundButtonOff", "ControlsLRTap"}) EXPECT_TRUE(IsDrawn(off)) << off;
+  for (const char* off : {"MusicButtonOff", "SoundButtonOff", "ControlsLRTap"})
+    EXPECT_TRUE(IsDrawn(off)) << off;
 }
 
 TEST_F(MainMenuTest, WithoutMusicTheSoundButtonMovesToTheCentre) {
@@ -467,15 +497,21 @@ TEST_P(BackKeyTest, BackKeyLeavesSettingsOrQuits) {
 using engine::RuntimePlatform;
 INSTANTIATE_TEST_SUITE_P(
     Pages, BackKeyTest,
-    ::testing::Values(
-        BackKeyCase{"SettingsAndroid", RuntimePlatform::Android, InterfaceMode::Settings, InterfaceMode::MainMenu, false},
-        BackKeyCase{"SettingsIos", RuntimePlatform::IPhonePlayer, InterfaceMode::Settings, InterfaceMode::MainMenu, false},
-        BackKeyCase{"StartAndroid", RuntimePlatform::Android, InterfaceMode::MainMenu, InterfaceMode::MainMenu, true},
-        BackKeyCase{"StartIos", RuntimePlatform::IPhonePlayer, InterfaceMode::MainMenu, InterfaceMode::MainMenu, false},
-        BackKeyCase{"GridAndroid", RuntimePlatform::Android, InterfaceMode::LevelSelect, InterfaceMode::LevelSelect, true},
-        BackKeyCase{"GridIos", RuntimePlatform::IPhonePlayer, InterfaceMode::LevelSelect, InterfaceMode::LevelSelect, false},
-        BackKeyCase{"NetworkDesktop", RuntimePlatform::LinuxPlayer, InterfaceMode::MultiplayerSelect,
-                    InterfaceMode::MultiplayerSelect, true}),
+    ::testing::Values(BackKeyCase{"SettingsAndroid", RuntimePlatform::Android,
+                                  InterfaceMode::Settings, InterfaceMode::MainMenu, false},
+                      BackKeyCase{"SettingsIos", RuntimePlatform::IPhonePlayer,
+                                  InterfaceMode::Settings, InterfaceMode::MainMenu, false},
+                      BackKeyCase{"StartAndroid", RuntimePlatform::Android, InterfaceMode::MainMenu,
+                                  InterfaceMode::MainMenu, true},
+                      BackKeyCase{"StartIos", RuntimePlatform::IPhonePlayer,
+                                  InterfaceMode::MainMenu, InterfaceMode::MainMenu, false},
+                      BackKeyCase{"GridAndroid", RuntimePlatform::Android,
+                                  InterfaceMode::LevelSelect, InterfaceMode::LevelSelect, true},
+                      BackKeyCase{"GridIos", RuntimePlatform::IPhonePlayer,
+                                  InterfaceMode::LevelSelect, InterfaceMode::LevelSelect, false},
+                      BackKeyCase{"NetworkDesktop", RuntimePlatform::LinuxPlayer,
+                                  InterfaceMode::MultiplayerSelect,
+                                  InterfaceMode::MultiplayerSelect, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainMenuTest, IosDrawsNoCloseButton) {
@@ -521,8 +557,9 @@ TEST_F(MainMenuTest, BackgroundAndTitleAreStretchedOverTheirAreas) {
 std::optional<std::string> LoadMenuFile(Harness& harness, const std::string& fields) {
   RegisterScreensComponents();
   const auto file = harness.contentRoot() / "scenes/Menu.json";
-  screens_test::WriteFile(file, R"({"objects": [{"name": "Menu", "components": [{"type": "MainMenu", "fields": )" +
-                                    fields + "}]}]}");
+  screens_test::WriteFile(
+      file, R"({"objects": [{"name": "Menu", "components": [{"type": "MainMenu", "fields": )" +
+                fields + "}]}]}");
   harness.SetScenes({{"Menu", file, {}}});
   return engine::Scenes::LoadSceneNow(0);
 }
@@ -549,9 +586,12 @@ TEST_F(MainMenuTest, SceneFileNamesImagesByUiNameOrResourcePath) {
 
 TEST_F(MainMenuTest, SceneFileWithBadMenuValuesIsRefusedByName) {
   const std::vector<std::pair<std::string, std::string>> bad = {
-      {R"({"Levels": "Level0"})", "\"Levels\""},          {R"({"Levels": [1, 2]})", "\"Levels\""},
-      {R"({"LockedLevels": "yes"})", "\"LockedLevels\""}, {R"({"LevelChooseColumns": 2.5})", "\"LevelChooseColumns\""},
-      {R"({"MainMenuTitle": 7})", "\"MainMenuTitle\""},   {R"({"LevelsTypo": []})", "\"LevelsTypo\""},
+      {R"({"Levels": "Level0"})", "\"Levels\""},
+      {R"({"Levels": [1, 2]})", "\"Levels\""},
+      {R"({"LockedLevels": "yes"})", "\"LockedLevels\""},
+      {R"({"LevelChooseColumns": 2.5})", "\"LevelChooseColumns\""},
+      {R"({"MainMenuTitle": 7})", "\"MainMenuTitle\""},
+      {R"({"LevelsTypo": []})", "\"LevelsTypo\""},
   };
   for (const auto& [fields, field] : bad) {
     SCOPED_TRACE(fields);
@@ -572,8 +612,9 @@ class MainMenuRunnerTest : public ::testing::Test {
  protected:
   // Runs the game headless with `args`; the exit status, and the output in `output_`.
   int Run(const std::string& args) {
-    auto result = test_support::RunCaptured(test_support::ShellQuote(ARTILLERY_BINARY) + " --headless --data-dir " +
-                                            test_support::ShellQuote((root_ / "data").string()) + " " + args);
+    auto result = test_support::RunCaptured(
+        test_support::ShellQuote(ARTILLERY_BINARY) + " --headless --data-dir " +
+        test_support::ShellQuote((root_ / "data").string()) + " " + args);
     output_ = std::move(result.output);
     return result.status;
   }
@@ -590,7 +631,8 @@ class MainMenuRunnerTest : public ::testing::Test {
   }
 
   // Entries of the dump that draw the texture `name` / show the text `text`.
-  static std::vector<nlohmann::json> WithTexture(const nlohmann::json& dump, const std::string& name) {
+  static std::vector<nlohmann::json> WithTexture(const nlohmann::json& dump,
+                                                 const std::string& name) {
     std::vector<nlohmann::json> found;
     for (const auto& e : dump.value("entries", nlohmann::json::array())) {
       if (e.value("texture", "") == name) found.push_back(e);
@@ -604,7 +646,9 @@ class MainMenuRunnerTest : public ::testing::Test {
     }
     return found;
   }
-  static std::vector<float> RectOf(const nlohmann::json& entry) { return entry.at("rect").get<std::vector<float>>(); }
+  static std::vector<float> RectOf(const nlohmann::json& entry) {
+    return entry.at("rect").get<std::vector<float>>();
+  }
 
   test_support::TestFolder root_{"artillery-menu"};
   std::string output_;
@@ -621,16 +665,20 @@ TEST_F(MainMenuRunnerTest, StartPageAboveTheBanner) {
   ASSERT_EQ(play.size(), 2u);  // shadow, then the text on top
   EXPECT_EQ(RectOf(play[1]), (std::vector<float>{460, 427.5f, 360, 135}));
   EXPECT_EQ(play[1].value("alignment", -1), 4);  // middle-centre
-  EXPECT_EQ(play[0].value("textColor", nlohmann::json()), nlohmann::json({0.0, 0.0, 0.0, 1.0}));  // the black shadow
+  EXPECT_EQ(play[0].value("textColor", nlohmann::json()),
+            nlohmann::json({0.0, 0.0, 0.0, 1.0}));  // the black shadow
   EXPECT_EQ(WithTexture(dump, "OptionsButton").size(), 1u);
 }
 
 TEST_F(MainMenuRunnerTest, PlayOpensTheGridWithOnlyTheFirstLevelOpen) {
-  std::ifstream sceneFile(std::filesystem::path(ARTILLERY_SOURCE_DIR) / "content/scenes/MainMenu.json");
+  std::ifstream sceneFile(std::filesystem::path(ARTILLERY_SOURCE_DIR) /
+                          "content/scenes/MainMenu.json");
   std::size_t levels = 0;
-  for (const auto& object : nlohmann::json::parse(sceneFile, nullptr, false).value("objects", nlohmann::json::array())) {
+  for (const auto& object :
+       nlohmann::json::parse(sceneFile, nullptr, false).value("objects", nlohmann::json::array())) {
     for (const auto& component : object.value("components", nlohmann::json::array())) {
-      if (component.value("type", "") == "MainMenu") levels = component.at("fields").at("Levels").size();
+      if (component.value("type", "") == "MainMenu")
+        levels = component.at("fields").at("Levels").size();
     }
   }
   ASSERT_GE(levels, 2u);
@@ -654,8 +702,9 @@ TEST_F(MainMenuRunnerTest, SoundSwitchSurvivesARestart) {
 }
 
 TEST_F(MainMenuRunnerTest, BadScriptOptionsAreRefusedWithExitCodeTwo) {
-  for (const char* args : {"--click 10,10", "--click 10,x@3", "--click 10,10@0", "--dump-gui f.json",
-                           "--at-frame 3", "--dump-gui f.json --at-frame zero"}) {
+  for (const char* args :
+       {"--click 10,10", "--click 10,x@3", "--click 10,10@0", "--dump-gui f.json", "--at-frame 3",
+        "--dump-gui f.json --at-frame zero"}) {
     SCOPED_TRACE(args);
     EXPECT_EQ(Run(args), 2) << output_;
     EXPECT_NE(output_.find("artillery: --"), std::string::npos) << output_;
@@ -666,7 +715,8 @@ TEST_F(MainMenuRunnerTest, ADumpThatIsNeverWrittenFailsTheRun) {
   EXPECT_EQ(Run("--frames 2 --dump-gui '" + (root_ / "late.json").string() + "' --at-frame 5"), 1);
   EXPECT_NE(output_.find("before frame 5"), std::string::npos) << output_;
   EXPECT_FALSE(std::filesystem::exists(root_ / "late.json"));
-  EXPECT_EQ(Run("--dump-gui '" + (root_ / "no/such/folder/gui.json").string() + "' --at-frame 2"), 1);
+  EXPECT_EQ(Run("--dump-gui '" + (root_ / "no/such/folder/gui.json").string() + "' --at-frame 2"),
+            1);
   EXPECT_NE(output_.find("cannot write"), std::string::npos) << output_;
 }
 

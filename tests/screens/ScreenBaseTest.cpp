@@ -1,5 +1,3 @@
-#include "screens/ParentInterface.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "engine/platform/Screen.hpp"
 #include "engine/testing/Harness.hpp"
 #include "screens/MusicPlayer.hpp"
+#include "screens/ParentInterface.hpp"
 #include "screens/SoundPlayer.hpp"
 
 namespace {
@@ -51,25 +50,76 @@ struct RectsCase {
   const char* name;
   int width, height;
   const char* banner;
-  Rect bannerRect, fullScreen, center, centerLeft, centerRight, leftTop, rightTop, centerText, leftText, topText,
-      leftBottom, rightBottom;
+  Rect bannerRect, fullScreen, center, centerLeft, centerRight, leftTop, rightTop, centerText,
+      leftText, topText, leftBottom, rightBottom;
 };
 
 TEST_F(ScreenBaseTest, NamedRectanglesFollowTheScreenAndTheBannerStrip) {
   const RectsCase cases[] = {
-      {"landscape", 1280, 720, "false", {}, {0, 0, 1280, 720}, {595, 315, 90, 90}, {460, 315, 90, 90},
-       {730, 315, 90, 90}, {10, 10, 90, 90}, {1180, 10, 90, 90}, {0, 157.5f, 1280, 180},
-       {11.25f, 11.25f, 90, 90}, {628.75f, 11.25f, 90, 90}, {10, 620, 90, 90}, {1180, 620, 90, 90}},
-      {"landscape with banner", 1280, 720, "true", {0, 607.5f, 1280, 112.5f}, {0, 0, 1280, 607.5f},
-       {595, 315, 90, 90}, {460, 315, 90, 90}, {730, 315, 90, 90}, {10, 10, 90, 90}, {1180, 10, 90, 90},
-       {0, 157.5f, 1280, 180}, {11.25f, 11.25f, 90, 90}, {628.75f, 11.25f, 90, 90}, {10, 507.5f, 90, 90},
+      {"landscape",
+       1280,
+       720,
+       "false",
+       {},
+       {0, 0, 1280, 720},
+       {595, 315, 90, 90},
+       {460, 315, 90, 90},
+       {730, 315, 90, 90},
+       {10, 10, 90, 90},
+       {1180, 10, 90, 90},
+       {0, 157.5f, 1280, 180},
+       {11.25f, 11.25f, 90, 90},
+       {628.75f, 11.25f, 90, 90},
+       {10, 620, 90, 90},
+       {1180, 620, 90, 90}},
+      {"landscape with banner",
+       1280,
+       720,
+       "true",
+       {0, 607.5f, 1280, 112.5f},
+       {0, 0, 1280, 607.5f},
+       {595, 315, 90, 90},
+       {460, 315, 90, 90},
+       {730, 315, 90, 90},
+       {10, 10, 90, 90},
+       {1180, 10, 90, 90},
+       {0, 157.5f, 1280, 180},
+       {11.25f, 11.25f, 90, 90},
+       {628.75f, 11.25f, 90, 90},
+       {10, 507.5f, 90, 90},
        {1180, 507.5f, 90, 90}},
-      {"portrait", 720, 1280, "false", {}, {0, 0, 720, 1280}, {315, 595, 90, 90}, {180, 595, 90, 90},
-       {450, 595, 90, 90}, {10, 10, 90, 90}, {620, 10, 90, 90}, {0, 437.5f, 720, 180},
-       {11.25f, 11.25f, 90, 90}, {348.75f, 11.25f, 90, 90}, {10, 1180, 90, 90}, {620, 1180, 90, 90}},
-      {"odd width", 1281, 720, "false", {}, {0, 0, 1281, 720}, {595, 315, 90, 90}, {460, 315, 90, 90},
-       {730, 315, 90, 90}, {10, 10, 90, 90}, {1181, 10, 90, 90}, {0, 157.5f, 1281, 180},
-       {11.25f, 11.25f, 90, 90}, {628.75f, 11.25f, 90, 90}, {10, 620, 90, 90}, {1181, 620, 90, 90}},
+      {"portrait",
+       720,
+       1280,
+       "false",
+       {},
+       {0, 0, 720, 1280},
+       {315, 595, 90, 90},
+       {180, 595, 90, 90},
+       {450, 595, 90, 90},
+       {10, 10, 90, 90},
+       {620, 10, 90, 90},
+       {0, 437.5f, 720, 180},
+       {11.25f, 11.25f, 90, 90},
+       {348.75f, 11.25f, 90, 90},
+       {10, 1180, 90, 90},
+       {620, 1180, 90, 90}},
+      {"odd width",
+       1281,
+       720,
+       "false",
+       {},
+       {0, 0, 1281, 720},
+       {595, 315, 90, 90},
+       {460, 315, 90, 90},
+       {730, 315, 90, 90},
+       {10, 10, 90, 90},
+       {1181, 10, 90, 90},
+       {0, 157.5f, 1281, 180},
+       {11.25f, 11.25f, 90, 90},
+       {628.75f, 11.25f, 90, 90},
+       {10, 620, 90, 90},
+       {1181, 620, 90, 90}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -137,7 +187,8 @@ TEST_F(ScreenBaseTest, ConvertCoordsFlipsBottomUpPositionsWithAnAbsoluteValue) {
   harness_ = std::make_unique<engine::testing::Harness>();
   struct {
     engine::Vector2 in, out;
-  } cases[] = {{{100, 700}, {100, 20}}, {{100, 800}, {100, 80}}, {{0, 0}, {0, 720}}, {{5, 720}, {5, 0}}};
+  } cases[] = {
+      {{100, 700}, {100, 20}}, {{100, 800}, {100, 80}}, {{0, 0}, {0, 720}}, {{5, 720}, {5, 0}}};
   for (const auto& c : cases) {
     const auto out = ParentInterface::ConvertCoords(c.in);
     EXPECT_FLOAT_EQ(out.x, c.out.x);

@@ -3,14 +3,14 @@
 // textures, text assets and a translations table. Also the reset of every screens static, so
 // each test starts as a fresh process would.
 
+#include <stb/stb_image_write.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <stb/stb_image_write.h>
 
 #include "engine/core/Component.hpp"
 #include "screens/Interface.hpp"
@@ -27,7 +27,8 @@ inline void WriteFile(const std::filesystem::path& file, const std::string& text
 }
 
 /// A width x height PNG of one colour (RGBA bytes).
-inline void WritePng(const std::filesystem::path& file, int width, int height, std::uint32_t rgba = 0xff8040ffu) {
+inline void WritePng(const std::filesystem::path& file, int width, int height,
+                     std::uint32_t rgba = 0xff8040ffu) {
   std::filesystem::create_directories(file.parent_path());
   std::vector<std::uint8_t> pixels;
   for (int i = 0; i < width * height; ++i) {
@@ -41,14 +42,16 @@ inline void WritePng(const std::filesystem::path& file, int width, int height, s
 
 /// The textures the HUD loads, and three cup frames.
 inline const std::vector<std::string>& HudTextureNames() {
-  static const std::vector<std::string> names = {"banner",      "PlayButton", "PauseButton", "MenuButton",
-                                                 "RestartButton", "000",      "001",         "002"};
+  static const std::vector<std::string> names = {
+      "banner", "PlayButton", "PauseButton", "MenuButton", "RestartButton", "000", "001", "002"};
   return names;
 }
 
 /// Square PNGs named `names` in Resources/Images/Interface/UI.
-inline void WriteUiTextures(const std::filesystem::path& contentRoot, const std::vector<std::string>& names) {
-  for (const auto& name : names) WritePng(contentRoot / "Resources/Images/Interface/UI" / (name + ".png"), 4, 4);
+inline void WriteUiTextures(const std::filesystem::path& contentRoot,
+                            const std::vector<std::string>& names) {
+  for (const auto& name : names)
+    WritePng(contentRoot / "Resources/Images/Interface/UI" / (name + ".png"), 4, 4);
 }
 
 /// English texts for the HUD's two messages.

@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "ScreensTestContent.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -96,24 +95,28 @@ TEST_P(SocialLinksTest, ButtonsFollowTheLinesOfThisApplicationsAlias) {
 
 INSTANTIATE_TEST_SUITE_P(
     Assets, SocialLinksTest,
-    ::testing::Values(
-        LinksCase{"ThreePartBundleFacebookOnly", "p1.p2.p3", "p1.p2;L1;\n", "L1", ""},
-        LinksCase{"SinglePartBundleMatchesLeadingSeparator", "single", ";F;T\n", "F", "T"},
-        LinksCase{"LastLineWithoutLineFeedCounts", "p1.p2.p3", "other;A;B\np1.p2;F2;T2", "F2", "T2"},
-        LinksCase{"LaterLineOverridesPerNetwork", "p1.p2.p3", "p1.p2;F1;T1\np1.p2;F2;\n", "F2", "T1"},
-        LinksCase{"MissingTrailingFieldsAreEmpty", "p1.p2", "p1\n", "", ""},
-        LinksCase{"EmptyLinesAreSkipped", "p1.p2.p3", "\n\np1.p2;;T\n\n", "", "T"},
-        LinksCase{"CarriageReturnsDoNotReachTheLink", "p1.p2.p3", "p1.p2;F;T\r\nx;y;z\r\n", "F", "T"},
-        LinksCase{"NoMatchingAlias", "p1.p2.p3", "p9.p2;F;T\n", "", ""},
-        LinksCase{"NoLinksAsset", "p1.p2.p3", std::nullopt, "", ""},
-        LinksCase{"NoBundleAsset", std::nullopt, "p1.p2;F;T\n", "", ""},
-        LinksCase{"EmptyLinksAsset", "p1.p2.p3", "", "", ""}),
+    ::testing::Values(LinksCase{"ThreePartBundleFacebookOnly", "p1.p2.p3", "p1.p2;L1;\n", "L1", ""},
+                      LinksCase{"SinglePartBundleMatchesLeadingSeparator", "single", ";F;T\n", "F",
+                                "T"},
+                      LinksCase{"LastLineWithoutLineFeedCounts", "p1.p2.p3",
+                                "other;A;B\np1.p2;F2;T2", "F2", "T2"},
+                      LinksCase{"LaterLineOverridesPerNetwork", "p1.p2.p3",
+                                "p1.p2;F1;T1\np1.p2;F2;\n", "F2", "T1"},
+                      LinksCase{"MissingTrailingFieldsAreEmpty", "p1.p2", "p1\n", "", ""},
+                      LinksCase{"EmptyLinesAreSkipped", "p1.p2.p3", "\n\np1.p2;;T\n\n", "", "T"},
+                      LinksCase{"CarriageReturnsDoNotReachTheLink", "p1.p2.p3",
+                                "p1.p2;F;T\r\nx;y;z\r\n", "F", "T"},
+                      LinksCase{"NoMatchingAlias", "p1.p2.p3", "p9.p2;F;T\n", "", ""},
+                      LinksCase{"NoLinksAsset", "p1.p2.p3", std::nullopt, "", ""},
+                      LinksCase{"NoBundleAsset", std::nullopt, "p1.p2;F;T\n", "", ""},
+                      LinksCase{"EmptyLinksAsset", "p1.p2.p3", "", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenPiecesTest, SocialButtonsSitInTheBottomCornersAndOpenTheirLinks) {
   const auto resources = harness_->contentRoot() / "Resources";
   screens_test::WriteFile(resources / "bundle.txt", "com.maker.game");
-  screens_test::WriteFile(resources / "links.txt", "com.maker;https://fb.example/game;https://tw.example/game\n");
+  screens_test::WriteFile(resources / "links.txt",
+                          "com.maker;https://fb.example/game;https://tw.example/game\n");
   screens_test::WriteUiTextures(harness_->contentRoot(), {"facebookButton", "twitterButton"});
   Open([] { engine::SceneObject::Create("Social")->AddComponent<SocialButtons>(); });
 
@@ -162,7 +165,9 @@ TEST_F(ScreenPiecesTest, FadeInClearsWithinTwoSecondsAndStopsDrawingAfterThree) 
 
 TEST_F(ScreenPiecesTest, ExampleScreenCentresItsButtonAndFollowsSizeChanges) {
   InterfaceChildExample* example = nullptr;
-  Open([&] { example = engine::SceneObject::Create("Example")->AddComponent<InterfaceChildExample>(); });
+  Open([&] {
+    example = engine::SceneObject::Create("Example")->AddComponent<InterfaceChildExample>();
+  });
   auto buttons = harness_->FindText("TEST");
   ASSERT_EQ(buttons.size(), 1u);
   EXPECT_EQ(buttons[0].rect, (Rect{426, 240, 426, 240}));
@@ -225,7 +230,8 @@ TEST_P(ScoresTextTest, ShowsTheSignedScoreOnTextAndShadow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, ScoresTextTest,
-                         ::testing::Values(ScoreCase{25, "+25"}, ScoreCase{0, "0"}, ScoreCase{-5, "-5"}),
+                         ::testing::Values(ScoreCase{25, "+25"}, ScoreCase{0, "0"},
+                                           ScoreCase{-5, "-5"}),
                          [](const auto& info) {
                            const int s = info.param.scores;
                            return s < 0 ? "Minus" + std::to_string(-s) : "Plus" + std::to_string(s);
@@ -296,7 +302,8 @@ TEST(TextBlinkerStyle, ReadsAStyleObject) {
   std::optional<engine::GUIStyle> style;
   std::string error;
   ASSERT_TRUE(TextBlinker::ReadStyle(
-      nlohmann::json::parse(R"({"fontSize": 40, "bold": true, "alignment": "MiddleLeft", "textColor": [1, 0, 0, 0.5]})"),
+      nlohmann::json::parse(
+          R"({"fontSize": 40, "bold": true, "alignment": "MiddleLeft", "textColor": [1, 0, 0, 0.5]})"),
       style, error))
       << error;
   ASSERT_TRUE(style);

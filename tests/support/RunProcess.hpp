@@ -10,7 +10,7 @@
 namespace test_support {
 
 struct ProcessResult {
-  int status = -1;  // exit status; -1 when the process could not run or was killed
+  int status = -1;     // exit status; -1 when the process could not run or was killed
   std::string output;  // stdout and stderr together
 };
 

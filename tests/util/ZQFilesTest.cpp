@@ -1,7 +1,5 @@
 // The file helper on a real temporary folder.
 
-#include "util/ZQFiles.hpp"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/net/TestServer.hpp"
 #include "engine/testing/Harness.hpp"
+#include "util/ZQFiles.hpp"
 
 using ZQUtils::ZQFiles;
 
@@ -54,8 +53,10 @@ TEST_F(ZQFilesTest, CreateFailuresReachTheCallerAndLogNothing) {
   const std::string blocker = (folder.path() / "plain-file").string();
   std::ofstream(blocker) << "x";
   harness.ClearLog();
-  EXPECT_ANY_THROW(ZQFiles::Create(blocker + "/sub", "f.txt", "y"));  // a file where a folder should be
-  EXPECT_ANY_THROW(ZQFiles::Create(folder.path().string(), "", "y"));  // the path is the folder itself
+  EXPECT_ANY_THROW(
+      ZQFiles::Create(blocker + "/sub", "f.txt", "y"));  // a file where a folder should be
+  EXPECT_ANY_THROW(
+      ZQFiles::Create(folder.path().string(), "", "y"));  // the path is the folder itself
   EXPECT_FALSE(harness.LogContains("ZQFiles: "));
 }
 
@@ -68,8 +69,10 @@ TEST_F(ZQFilesTest, DeleteRemovesAFileOrWarnsWhenItIsMissing) {
 
   bool deleted = false, warned = false;
   for (const auto& line : Lines()) {
-    deleted |= line.type == engine::LogType::Log && line.message == "ZQFiles: " + path + " deleted successfully!";
-    warned |= line.type == engine::LogType::Warning && line.message == "ZQFiles: " + path + " not found!";
+    deleted |= line.type == engine::LogType::Log &&
+               line.message == "ZQFiles: " + path + " deleted successfully!";
+    warned |=
+        line.type == engine::LogType::Warning && line.message == "ZQFiles: " + path + " not found!";
   }
   EXPECT_TRUE(deleted);
   EXPECT_TRUE(warned);
@@ -79,9 +82,9 @@ TEST_F(ZQFilesTest, DeleteOfWhatIsNoFileOnlyWarns) {
   const std::string plainFile = (folder.path() / "plain").string();
   std::ofstream(plainFile) << "x";
   const std::string paths[] = {
-      folder.path().string(),                                // a folder
-      plainFile + "/below",                                  // below a file
-      (folder.path() / std::string(300, 'n')).string(),      // a name the system cannot look up
+      folder.path().string(),                            // a folder
+      plainFile + "/below",                              // below a file
+      (folder.path() / std::string(300, 'n')).string(),  // a name the system cannot look up
       "",
   };
   for (const auto& path : paths) {

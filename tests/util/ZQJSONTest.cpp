@@ -1,11 +1,11 @@
-#include "util/ZQJSON.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "util/ZQJSON.hpp"
 
 namespace {
 
@@ -40,8 +40,10 @@ TEST(ZQJSONDecodeTest, Table) {
       // Plain JSON.
       {"object", R"({"a":1,"b":[true,false,null],"c":"x"})", true,
        JsonObject{{"a", 1}, {"b", JsonArray{true, false, nullptr}}, {"c", "x"}}},
-      {"blanks everywhere", " \t\r\n{ \"a\" : [ 1 , 2 ] }\n", true, JsonObject{{"a", JsonArray{1, 2}}}},
-      {"empty containers", R"({"o":{},"l":[]})", true, JsonObject{{"o", JsonObject{}}, {"l", JsonArray{}}}},
+      {"blanks everywhere", " \t\r\n{ \"a\" : [ 1 , 2 ] }\n", true,
+       JsonObject{{"a", JsonArray{1, 2}}}},
+      {"empty containers", R"({"o":{},"l":[]})", true,
+       JsonObject{{"o", JsonObject{}}, {"l", JsonArray{}}}},
       {"top-level string", R"("text")", true, "text"},
       {"top-level null", "null", true, nullptr},
       // Leniencies.
@@ -49,7 +51,8 @@ TEST(ZQJSONDecodeTest, Table) {
       {"missing comma in object", R"({"a":1 "b":2})", true, JsonObject{{"a", 1}, {"b", 2}}},
       {"missing comma in list", R"(["x" 1])", true, JsonArray{"x", 1}},
       {"leading commas in list", "[,,1,]", true, JsonArray{1}},
-      {"repeated key keeps last value", R"({"a":1,"b":2,"a":3})", true, JsonObject{{"a", 3}, {"b", 2}}},
+      {"repeated key keeps last value", R"({"a":1,"b":2,"a":3})", true,
+       JsonObject{{"a", 3}, {"b", 2}}},
       {"trailing text ignored", R"({"a":1} trailing {)", true, JsonObject{{"a", 1}}},
       {"word followed by letters", "truex", true, true},
       {"key opened by another character", R"({1":2})", true, JsonObject{{"", 2}}},
@@ -159,7 +162,8 @@ TEST(ZQJSONEncodeTest, Escapes) {
 }
 
 TEST(ZQJSONEncodeTest, Containers) {
-  const JsonValue value = JsonObject{{"a", 1}, {"b", JsonArray{true, nullptr}}, {"c", JsonObject{{"d", "e"}}}};
+  const JsonValue value =
+      JsonObject{{"a", 1}, {"b", JsonArray{true, nullptr}}, {"c", JsonObject{{"d", "e"}}}};
   EXPECT_EQ(ZQJSON::JsonEncode(value), R"({"a":1, "b":[true, null], "c":{"d":"e"}})");
   EXPECT_EQ(ZQJSON::JsonEncode(JsonObject{}), "{}");
   EXPECT_EQ(ZQJSON::JsonEncode(JsonArray{}), "[]");
@@ -198,14 +202,18 @@ TEST(ZQJSONEncodeTest, NumberTextForms) {
 
 TEST(ZQJSONEncodeTest, NonFiniteNumberIsNotEncodable) {
   EXPECT_EQ(ZQJSON::JsonEncode(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
-  EXPECT_EQ(ZQJSON::JsonEncode(JsonArray{1, JsonObject{{"x", std::numeric_limits<double>::infinity()}}}),
-            std::nullopt);
+  EXPECT_EQ(
+      ZQJSON::JsonEncode(JsonArray{1, JsonObject{{"x", std::numeric_limits<double>::infinity()}}}),
+      std::nullopt);
 }
 
 TEST(ZQJSONRoundTripTest, DecodeOfEncodeIsIdentity) {
   const std::vector<JsonValue> values = {
-      JsonObject{{"event", "OnInterstitialClosed"}, {"value", 1.5}, {"ok", true},
-                 {"tags", JsonArray{"a", "b\n\"c\""}}, {"none", nullptr}},
+      JsonObject{{"event", "OnInterstitialClosed"},
+                 {"value", 1.5},
+                 {"ok", true},
+                 {"tags", JsonArray{"a", "b\n\"c\""}},
+                 {"none", nullptr}},
       JsonArray{0.1, 1e-7, 123456789.125, -1e300, 5e-324},
       "\xF0\x9F\x98\x80 \\ / \t",
   };
@@ -233,7 +241,8 @@ TEST(ZQJSONFormatTest, Indents) {
 TEST(ZQJSONFormatTest, QuotedTextIsLeftAlone) {
   // Brackets and colons inside strings do not indent; an escaped quote does not end the string;
   // commas inside strings still gain a blank.
-  EXPECT_EQ(ZQJSON::FormatJson(R"(["[x:{",",","q\"]"])"), "[\n    \"[x:{\",\n     \", \",\n     \"q\\\"]\"\n]");
+  EXPECT_EQ(ZQJSON::FormatJson(R"(["[x:{",",","q\"]"])"),
+            "[\n    \"[x:{\",\n     \", \",\n     \"q\\\"]\"\n]");
   EXPECT_EQ(ZQJSON::FormatJson(R"(["a\\",1])"), "[\n    \"a\\\\\",\n     1\n]");
 }
 

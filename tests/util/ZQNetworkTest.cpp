@@ -1,7 +1,5 @@
 // The HTTP helper against real servers on 127.0.0.1.
 
-#include "util/ZQNetwork.hpp"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,6 +14,7 @@
 #include "engine/net/TestServer.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/testing/Harness.hpp"
+#include "util/ZQNetwork.hpp"
 
 using ZQUtils::UrlParam;
 using ZQUtils::ZQNetwork;
@@ -44,7 +43,8 @@ class ZQNetworkTest : public ::testing::Test {
     ZQNetwork::ResetStatics();
     auto& r = server.routes();
     r.Get("/text", [](const httplib::Request& req, httplib::Response& res) {
-      res.set_content("agent=" + req.get_header_value("User-Agent") + " type=" + req.get_header_value("Content-Type") +
+      res.set_content("agent=" + req.get_header_value("User-Agent") +
+                          " type=" + req.get_header_value("Content-Type") +
                           " q=" + req.get_param_value("q") + " привет",
                       "text/plain; charset=utf-8");
     });
@@ -52,7 +52,9 @@ class ZQNetworkTest : public ::testing::Test {
     r.Get("/file", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content(payload, "application/octet-stream");
     });
-    r.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
+    r.Get("/empty", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("", "text/plain");
+    });
     r.Get("/slowfile", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content_provider(payload.size(), "application/octet-stream",
                                [this](size_t offset, size_t length, httplib::DataSink& sink) {
@@ -62,7 +64,8 @@ class ZQNetworkTest : public ::testing::Test {
                                });
     });
     r.Post("/auth", [](const httplib::Request& req, httplib::Response& res) {
-      res.set_content(req.method + "|" + req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
+      res.set_content(req.method + "|" + req.get_header_value("Content-Type") + "|" + req.body,
+                      "text/plain");
     });
     server.Start();
   }
@@ -78,7 +81,8 @@ TEST_F(ZQNetworkTest, GetRequestReturnsTheBodyOfUrlPlusParams) {
   ZQNetwork::printDebug = true;
   const std::string url = server.Url("/text");
   EXPECT_EQ(ZQNetwork::GetRequest(url, "?q=a%20b"),
-            "agent=User-Agent=Mozilla/5.0 Firefox/1.0.7 type=application/x-www-form-urlencoded q=a b привет");
+            "agent=User-Agent=Mozilla/5.0 Firefox/1.0.7 type=application/x-www-form-urlencoded q=a "
+            "b привет");
   EXPECT_TRUE(HasLine(engine::LogType::Warning, "Request to send : GET " + url + "?q=a%20b"));
 }
 
@@ -86,7 +90,9 @@ TEST_F(ZQNetworkTest, GetRequestWebErrorsGiveEmptyTextAndRaiseTheEventOnce) {
   nettest::TempFolder certs;
   nettest::MakeSelfSignedCertificate(certs.path());
   nettest::TestServer tls(certs.path() / "cert.pem", certs.path() / "key.pem");
-  tls.routes().Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+  tls.routes().Get("/", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("secret", "text/plain");
+  });
   tls.Start();
 
   int raised = 0;
@@ -114,12 +120,15 @@ TEST_F(ZQNetworkTest, FileGetRequestWritesTheWholeBody) {
   ZQNetwork::printDebug = true;
   const auto path = (folder.path() / "download.bin").string();
   std::ofstream(path) << "an older, different file that must be replaced entirely";
-  EXPECT_EQ(ZQNetwork::FileGetRequest(server.Url("/file"), "?v=1", path), "Downloaded file : " + path);
+  EXPECT_EQ(ZQNetwork::FileGetRequest(server.Url("/file"), "?v=1", path),
+            "Downloaded file : " + path);
   EXPECT_TRUE(ReadAll(path) == payload);
-  EXPECT_TRUE(HasLine(engine::LogType::Warning, "Request to get files : GET " + server.Url("/file") + "?v=1"));
+  EXPECT_TRUE(HasLine(engine::LogType::Warning,
+                      "Request to get files : GET " + server.Url("/file") + "?v=1"));
 
   const auto empty = (folder.path() / "empty.bin").string();
-  EXPECT_EQ(ZQNetwork::FileGetRequest(server.Url("/empty"), "", empty), "Downloaded file : " + empty);
+  EXPECT_EQ(ZQNetwork::FileGetRequest(server.Url("/empty"), "", empty),
+            "Downloaded file : " + empty);
   EXPECT_TRUE(std::filesystem::exists(empty));
   EXPECT_EQ(std::filesystem::file_size(empty), 0u);
 }
@@ -128,7 +137,8 @@ TEST_F(ZQNetworkTest, FileGetRequestFailuresReachTheCallerAndLeaveNoFile) {
   const auto path = (folder.path() / "never.bin").string();
   EXPECT_THROW(ZQNetwork::FileGetRequest(server.Url("/missing"), "", path), engine::HttpError);
   EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_THROW(ZQNetwork::FileGetRequest(server.Url("/file"), "", (folder.path() / "no/such/dir/f").string()),
+  EXPECT_THROW(ZQNetwork::FileGetRequest(server.Url("/file"), "",
+                                         (folder.path() / "no/such/dir/f").string()),
                std::runtime_error);
 }
 
@@ -155,7 +165,8 @@ TEST_F(ZQNetworkTest, AStoppedDownloadDeletesThePartialFileAndTheNextOneStartsCl
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_FALSE(ZQNetwork::stopDownload);
 
-  EXPECT_EQ(ZQNetwork::FileGetRequest(server.Url("/file"), "", path.string()), "Downloaded file : " + path.string());
+  EXPECT_EQ(ZQNetwork::FileGetRequest(server.Url("/file"), "", path.string()),
+            "Downloaded file : " + path.string());
   EXPECT_TRUE(ReadAll(path) == payload);
 }
 
@@ -180,7 +191,9 @@ TEST_F(ZQNetworkTest, PostRequestPostsTheFormAndKeepsTheAnswer) {
 
 TEST_F(ZQNetworkTest, FailedPostYieldsWhatTheRequestHolds) {
   ZQNetwork::postRequestResult = "old";
-  EXPECT_EQ(ZQNetwork::PostRequest("http://127.0.0.1:" + std::to_string(nettest::UnusedPort()) + "/", {}), "");
+  EXPECT_EQ(
+      ZQNetwork::PostRequest("http://127.0.0.1:" + std::to_string(nettest::UnusedPort()) + "/", {}),
+      "");
   EXPECT_EQ(ZQNetwork::postRequestResult, "");
 }
 

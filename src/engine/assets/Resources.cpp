@@ -93,14 +93,15 @@ State& state() {
 // The resource path as '/'-joined segments without empty and "." ones; nullopt when refused.
 std::optional<std::string> Normalise(std::string_view path) {
   auto refuse = [&](std::string_view why) -> std::optional<std::string> {
-    warnings().Once(LogType::Warning,
-                    "Resources: refused path \"" + std::string(path) + "\" (" + std::string(why) + ")");
+    warnings().Once(LogType::Warning, "Resources: refused path \"" + std::string(path) + "\" (" +
+                                          std::string(why) + ")");
     return std::nullopt;
   };
   if (path.starts_with('/')) return refuse("absolute paths are not resources");
   if (path.find('\\') != std::string_view::npos) return refuse("use '/' as separator");
   if (path.find('\0') != std::string_view::npos) return refuse("NUL in path");
-  if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') return refuse("absolute paths are not resources");
+  if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':')
+    return refuse("absolute paths are not resources");
   std::string normal;
   std::size_t start = 0;
   while (start <= path.size()) {
@@ -129,7 +130,8 @@ std::optional<std::size_t> Rank(const fs::path& file, const std::vector<std::str
 
 // The preferred file of every asset name directly in `folder`, keyed (and so sorted) by name.
 // std::string compares through char_traits<char>, i.e. as unsigned bytes.
-std::map<std::string, fs::path> Candidates(const fs::path& folder, const std::vector<std::string>& extensions,
+std::map<std::string, fs::path> Candidates(const fs::path& folder,
+                                           const std::vector<std::string>& extensions,
                                            std::optional<std::string_view> onlyName) {
   std::map<std::string, std::pair<std::size_t, fs::path>> best;
   std::error_code ec;
@@ -147,7 +149,8 @@ std::map<std::string, fs::path> Candidates(const fs::path& folder, const std::ve
     auto [slot, inserted] = best.try_emplace(std::move(name), *rank, file);
     // Same name and rank happens with "a.TXT" next to "a.txt": take the byte-wise first file name.
     if (!inserted && (*rank < slot->second.first ||
-                      (*rank == slot->second.first && file.filename().string() < slot->second.second.filename().string()))) {
+                      (*rank == slot->second.first &&
+                       file.filename().string() < slot->second.second.filename().string()))) {
       slot->second = {*rank, file};
     }
   }
@@ -159,13 +162,15 @@ std::map<std::string, fs::path> Candidates(const fs::path& folder, const std::ve
 std::optional<ResourceLoaders::Entry> LoaderFor(std::type_index type) {
   auto entry = ResourceLoaders::Find(type);
   if (!entry) {
-    warnings().Once(LogType::Error, std::string("Resources: no loader registered for asset kind ") + type.name());
+    warnings().Once(LogType::Error,
+                    std::string("Resources: no loader registered for asset kind ") + type.name());
   }
   return entry;
 }
 
 // The cached asset for `key`, or the loaded (and then cached) one; null when loading fails.
-std::shared_ptr<const void> LoadCached(const CacheKey& key, const ResourceLoaders::Entry& entry, const fs::path& file) {
+std::shared_ptr<const void> LoadCached(const CacheKey& key, const ResourceLoaders::Entry& entry,
+                                       const fs::path& file) {
   std::shared_ptr<const void> asset;
   try {
     asset = entry.load(file);
@@ -198,23 +203,29 @@ Registry& registry() {
   static Registry instance;
   // Text assets are the engine's own kind: present before any module registers anything.
   [[maybe_unused]] static const bool builtIn = [] {
-    instance.loaders.emplace(std::type_index(typeid(TextAsset)),
-                             ResourceLoaders::Entry{{".txt", ".json", ".xml", ".bytes", ".csv", ".html", ".htm", ".yaml", ".md"},
-                                                    [](const fs::path& file) -> std::shared_ptr<const void> {
-                                                      return LoadTextAsset(file);
-                                                    }});
+    instance.loaders.emplace(
+        std::type_index(typeid(TextAsset)),
+        ResourceLoaders::Entry{
+            {".txt", ".json", ".xml", ".bytes", ".csv", ".html", ".htm", ".yaml", ".md"},
+            [](const fs::path& file) -> std::shared_ptr<const void> {
+              return LoadTextAsset(file);
+            }});
     return true;
   }();
   return instance;
 }
 }  // namespace
 
-void ResourceLoaders::RegisterErased(std::type_index type, std::vector<std::string> extensions, ErasedLoader loader) {
+void ResourceLoaders::RegisterErased(std::type_index type, std::vector<std::string> extensions,
+                                     ErasedLoader loader) {
   if (!loader) throw std::invalid_argument("ResourceLoaders: empty loader");
-  if (extensions.empty()) throw std::invalid_argument("ResourceLoaders: a loader needs at least one extension");
+  if (extensions.empty())
+    throw std::invalid_argument("ResourceLoaders: a loader needs at least one extension");
   for (auto& extension : extensions) {
-    if (extension.size() < 2 || extension.front() != '.' || extension.find('/') != std::string::npos) {
-      throw std::invalid_argument("ResourceLoaders: bad extension \"" + extension + "\" (expected like \".png\")");
+    if (extension.size() < 2 || extension.front() != '.' ||
+        extension.find('/') != std::string::npos) {
+      throw std::invalid_argument("ResourceLoaders: bad extension \"" + extension +
+                                  "\" (expected like \".png\")");
     }
     extension = engine::ToLower(std::move(extension));
   }
@@ -267,10 +278,14 @@ std::vector<fs::path> Resources::roots() {
 }
 
 namespace {
-void WarnNoRoots() { warnings().Once(LogType::Warning, "Resources: no root folder set, nothing can be loaded"); }
+void WarnNoRoots() {
+  warnings().Once(LogType::Warning, "Resources: no root folder set, nothing can be loaded");
+}
 
 // `root` itself for the top folder, else root/folder.
-fs::path FolderIn(const fs::path& root, const std::string& folder) { return folder.empty() ? root : root / folder; }
+fs::path FolderIn(const fs::path& root, const std::string& folder) {
+  return folder.empty() ? root : root / folder;
+}
 }  // namespace
 
 std::shared_ptr<const void> Resources::LoadErased(std::type_index type, std::string_view path) {
@@ -287,8 +302,9 @@ std::shared_ptr<const void> Resources::LoadErased(std::type_index type, std::str
   }
   const auto slash = normal->rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : normal->substr(0, slash);
-  const std::string_view name = slash == std::string::npos ? std::string_view(*normal)
-                                                           : std::string_view(*normal).substr(slash + 1);
+  const std::string_view name = slash == std::string::npos
+                                    ? std::string_view(*normal)
+                                    : std::string_view(*normal).substr(slash + 1);
   for (const auto& root : roots) {
     const auto files = Candidates(FolderIn(root, folder), entry->extensions, name);
     if (!files.empty()) return LoadCached(key, *entry, files.begin()->second);
@@ -296,7 +312,8 @@ std::shared_ptr<const void> Resources::LoadErased(std::type_index type, std::str
   return nullptr;
 }
 
-std::vector<std::shared_ptr<const void>> Resources::LoadAllErased(std::type_index type, std::string_view folder) {
+std::vector<std::shared_ptr<const void>> Resources::LoadAllErased(std::type_index type,
+                                                                  std::string_view folder) {
   const auto normal = Normalise(folder);
   if (!normal) return {};
   const auto entry = LoaderFor(type);
@@ -309,7 +326,8 @@ std::vector<std::shared_ptr<const void>> Resources::LoadAllErased(std::type_inde
   // Merged by name: an earlier root's file hides a later root's file of the same name.
   std::map<std::string, fs::path> files;
   for (const auto& root : roots) {
-    for (auto& [name, file] : Candidates(FolderIn(root, *normal), entry->extensions, std::nullopt)) {
+    for (auto& [name, file] :
+         Candidates(FolderIn(root, *normal), entry->extensions, std::nullopt)) {
       files.try_emplace(name, std::move(file));
     }
   }

@@ -60,12 +60,12 @@ class ResourceLoaders {
   static void RegisterLoader(std::vector<std::string> extensions, Loader<T> loader) {
     if (!loader) return RegisterErased(typeid(T), std::move(extensions), {});  // throws
     RegisterErased(typeid(T), std::move(extensions),
-                   [loader = std::move(loader)](const std::filesystem::path& file) -> std::shared_ptr<const void> {
-                     return loader(file);
-                   });
+                   [loader = std::move(loader)](const std::filesystem::path& file)
+                       -> std::shared_ptr<const void> { return loader(file); });
   }
 
-  /// Removes the loader of kind T (assets of T already cached stay cached). False if there was none.
+  /// Removes the loader of kind T (assets of T already cached stay cached). False if there was
+  /// none.
   template <class T>
   static bool UnregisterLoader() {
     return UnregisterErased(typeid(T));
@@ -83,13 +83,14 @@ class ResourceLoaders {
     return ExtensionsErased(typeid(T));
   }
 
- // The type-erased form behind the templates above; Resources reads it.
+  // The type-erased form behind the templates above; Resources reads it.
   using ErasedLoader = std::function<std::shared_ptr<const void>(const std::filesystem::path&)>;
   struct Entry {
     std::vector<std::string> extensions;
     ErasedLoader load;
   };
-  static void RegisterErased(std::type_index type, std::vector<std::string> extensions, ErasedLoader loader);
+  static void RegisterErased(std::type_index type, std::vector<std::string> extensions,
+                             ErasedLoader loader);
   static bool UnregisterErased(std::type_index type);
   static std::vector<std::string> ExtensionsErased(std::type_index type);
   static std::optional<Entry> Find(std::type_index type);
@@ -109,7 +110,9 @@ class Resources {
   static std::vector<std::filesystem::path> roots();
 
   /// The text asset at `path`; null when there is none.
-  static std::shared_ptr<const TextAsset> LoadText(std::string_view path) { return Load<TextAsset>(path); }
+  static std::shared_ptr<const TextAsset> LoadText(std::string_view path) {
+    return Load<TextAsset>(path);
+  }
 
   /// Every text asset directly in `folder` ("" = the root); see `LoadAll`.
   static std::vector<std::shared_ptr<const TextAsset>> LoadAllText(std::string_view folder) {
@@ -132,13 +135,15 @@ class Resources {
   template <class T>
   static std::vector<std::shared_ptr<const T>> LoadAll(std::string_view folder) {
     std::vector<std::shared_ptr<const T>> assets;
-    for (auto& asset : LoadAllErased(typeid(T), folder)) assets.push_back(std::static_pointer_cast<const T>(asset));
+    for (auto& asset : LoadAllErased(typeid(T), folder))
+      assets.push_back(std::static_pointer_cast<const T>(asset));
     return assets;
   }
 
   /// Drops cached assets that nobody else holds any more; returns how many were dropped.
   static std::size_t UnloadUnused();
-  /// Drops the whole cache; assets still held elsewhere stay valid but the next load reads the file again.
+  /// Drops the whole cache; assets still held elsewhere stay valid but the next load reads the file
+  /// again.
   static void ClearCache();
   /// Back to the start: no roots, empty cache, refusal warnings may be logged again. Loaders stay.
   static void Reset();
@@ -148,7 +153,8 @@ class Resources {
 
  private:
   static std::shared_ptr<const void> LoadErased(std::type_index type, std::string_view path);
-  static std::vector<std::shared_ptr<const void>> LoadAllErased(std::type_index type, std::string_view folder);
+  static std::vector<std::shared_ptr<const void>> LoadAllErased(std::type_index type,
+                                                                std::string_view folder);
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/assets/XmlDocument.hpp"
 
 #include <exception>
-
 #include <pugixml.hpp>
 
 namespace engine {
@@ -34,7 +33,8 @@ void AppendText(const pugi::xml_node& node, std::string& out) {
   });
 }
 
-void CollectNamed(const pugi::xml_node& node, std::string_view name, std::vector<pugi::xml_node>& out) {
+void CollectNamed(const pugi::xml_node& node, std::string_view name,
+                  std::vector<pugi::xml_node>& out) {
   WalkBelow(node, [&](const pugi::xml_node& n) {
     if (n.type() == pugi::node_element && name == n.name()) out.push_back(n);
   });
@@ -63,7 +63,8 @@ std::string XmlElement::AttributeOr(std::string_view name, std::string_view fall
 std::vector<std::pair<std::string, std::string>> XmlElement::Attributes() const {
   std::vector<std::pair<std::string, std::string>> out;
   if (!node_) return out;
-  for (pugi::xml_attribute a = Node(node_).first_attribute(); a; a = a.next_attribute()) out.emplace_back(a.name(), a.value());
+  for (pugi::xml_attribute a = Node(node_).first_attribute(); a; a = a.next_attribute())
+    out.emplace_back(a.name(), a.value());
   return out;
 }
 
@@ -86,7 +87,8 @@ std::vector<XmlElement> XmlElement::Children(std::string_view name) const {
   std::vector<XmlElement> out;
   if (!node_) return out;
   for (pugi::xml_node c = Node(node_).first_child(); c; c = c.next_sibling()) {
-    if (c.type() == pugi::node_element && name == c.name()) out.push_back(XmlElement(document_, c.internal_object()));
+    if (c.type() == pugi::node_element && name == c.name())
+      out.push_back(XmlElement(document_, c.internal_object()));
   }
   return out;
 }
@@ -125,7 +127,8 @@ XmlDocument XmlDocument::Parse(std::string_view text) {
         document->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
     if (!result) {
       out.errorOffset_ = static_cast<std::size_t>(result.offset);
-      out.error_ = std::string(result.description()) + " at offset " + std::to_string(out.errorOffset_);
+      out.error_ =
+          std::string(result.description()) + " at offset " + std::to_string(out.errorOffset_);
       return out;
     }
     if (!document->document_element()) {

@@ -61,21 +61,26 @@ float DecodeSample(const std::uint8_t* p, const WavFormat& f) {
     return std::isfinite(v) ? static_cast<float>(std::clamp(v, -1.0, 1.0)) : 0.0f;
   }
   switch (f.bits) {
-    case 8: return (static_cast<int>(p[0]) - 128) / 128.0f;  // 8-bit WAV is unsigned
-    case 16: return static_cast<std::int16_t>(U16(p)) / 32768.0f;
+    case 8:
+      return (static_cast<int>(p[0]) - 128) / 128.0f;  // 8-bit WAV is unsigned
+    case 16:
+      return static_cast<std::int16_t>(U16(p)) / 32768.0f;
     case 24: {
       std::int32_t v = p[0] | p[1] << 8 | p[2] << 16;
       if (v & 0x800000) v -= 0x1000000;
       return static_cast<float>(v) / 8388608.0f;
     }
-    default: return static_cast<float>(static_cast<std::int32_t>(U32(p)) / 2147483648.0);
+    default:
+      return static_cast<float>(static_cast<std::int32_t>(U32(p)) / 2147483648.0);
   }
 }
 
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<float> samples)
-    : name_(std::move(name)), channels_(std::max(channels, 1)), frequency_(std::max(frequency, 1)),
+    : name_(std::move(name)),
+      channels_(std::max(channels, 1)),
+      frequency_(std::max(frequency, 1)),
       samples_(std::move(samples)) {
   samples_.resize(samples_.size() - samples_.size() % static_cast<std::size_t>(channels_));
 }
@@ -85,10 +90,12 @@ float AudioClip::Sample(std::size_t frame, int channel) const {
   return samples_[frame * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(channel)];
 }
 
-std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::span<const std::uint8_t> bytes, std::string name,
-                                                std::string* error) {
-  if (bytes.size() < 12) return Fail(error, "truncated: " + std::to_string(bytes.size()) + " bytes, no RIFF header");
-  if (!Tag(bytes.data(), "RIFF") || !Tag(bytes.data() + 8, "WAVE")) return Fail(error, "not a RIFF/WAVE file");
+std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::span<const std::uint8_t> bytes,
+                                                std::string name, std::string* error) {
+  if (bytes.size() < 12)
+    return Fail(error, "truncated: " + std::to_string(bytes.size()) + " bytes, no RIFF header");
+  if (!Tag(bytes.data(), "RIFF") || !Tag(bytes.data() + 8, "WAVE"))
+    return Fail(error, "not a RIFF/WAVE file");
   const std::uint64_t riffSize = U32(bytes.data() + 4);
   if (riffSize < 4 || riffSize + 8 > bytes.size()) {
     return Fail(error, "RIFF size " + std::to_string(riffSize) + " does not fit the file of " +
@@ -103,12 +110,15 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::span<const std::uint8_t> by
     const std::uint8_t* header = bytes.data() + at;
     const std::uint64_t size = U32(header + 4);
     if (at + 8 + size > end) {
-      return Fail(error, "chunk '" + TagText(header) + "' at offset " + std::to_string(at) + " says " +
-                             std::to_string(size) + " bytes but only " + std::to_string(end - at - 8) + " remain");
+      return Fail(error, "chunk '" + TagText(header) + "' at offset " + std::to_string(at) +
+                             " says " + std::to_string(size) + " bytes but only " +
+                             std::to_string(end - at - 8) + " remain");
     }
     const std::uint8_t* body = header + 8;
     if (Tag(header, "fmt ")) {
-      if (size < 16) return Fail(error, "'fmt ' chunk of " + std::to_string(size) + " bytes (at least 16 expected)");
+      if (size < 16)
+        return Fail(error,
+                    "'fmt ' chunk of " + std::to_string(size) + " bytes (at least 16 expected)");
       WavFormat f;
       f.format = U16(body);
       f.channels = U16(body + 2);
@@ -116,7 +126,9 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::span<const std::uint8_t> by
       f.blockAlign = U16(body + 12);
       f.bits = U16(body + 14);
       if (f.format == kFormatExtensible) {
-        if (size < 40) return Fail(error, "extensible 'fmt ' chunk of " + std::to_string(size) + " bytes (40 expected)");
+        if (size < 40)
+          return Fail(
+              error, "extensible 'fmt ' chunk of " + std::to_string(size) + " bytes (40 expected)");
         f.format = U16(body + 24);  // the sub-format GUID starts with the plain format code
       }
       format = f;
@@ -131,31 +143,38 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::span<const std::uint8_t> by
   if (!format) return Fail(error, "no 'fmt ' chunk before the samples");
   const WavFormat& f = *format;
   if (f.format != kFormatPcm && f.format != kFormatFloat) {
-    return Fail(error, "unsupported sample format " + std::to_string(f.format) + " (PCM and float only)");
+    return Fail(error,
+                "unsupported sample format " + std::to_string(f.format) + " (PCM and float only)");
   }
-  const bool bitsOk = f.format == kFormatPcm ? (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32)
-                                             : (f.bits == 32 || f.bits == 64);
+  const bool bitsOk = f.format == kFormatPcm
+                          ? (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32)
+                          : (f.bits == 32 || f.bits == 64);
   if (!bitsOk) return Fail(error, "unsupported " + std::to_string(f.bits) + "-bit samples");
-  if (f.channels < 1 || f.channels > 8) return Fail(error, "unsupported channel count " + std::to_string(f.channels));
-  if (f.rate < 1 || f.rate > 384000) return Fail(error, "unsupported sample rate " + std::to_string(f.rate));
+  if (f.channels < 1 || f.channels > 8)
+    return Fail(error, "unsupported channel count " + std::to_string(f.channels));
+  if (f.rate < 1 || f.rate > 384000)
+    return Fail(error, "unsupported sample rate " + std::to_string(f.rate));
   if (f.blockAlign != f.channels * f.bits / 8) {
     return Fail(error, "block align " + std::to_string(f.blockAlign) + " does not match " +
-                           std::to_string(f.channels) + " channels of " + std::to_string(f.bits) + " bits");
+                           std::to_string(f.channels) + " channels of " + std::to_string(f.bits) +
+                           " bits");
   }
   const std::size_t frames = data.size() / static_cast<std::size_t>(f.blockAlign);
   const std::size_t bytesPerSample = static_cast<std::size_t>(f.bits / 8);
   std::vector<float> samples(frames * static_cast<std::size_t>(f.channels));
-  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = DecodeSample(data.data() + i * bytesPerSample, f);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = DecodeSample(data.data() + i * bytesPerSample, f);
   return std::make_shared<AudioClip>(std::move(name), f.channels, f.rate, std::move(samples));
 }
 
-std::shared_ptr<AudioClip> AudioClip::DecodeOgg(std::span<const std::uint8_t> bytes, std::string name,
-                                                std::string* error) {
+std::shared_ptr<AudioClip> AudioClip::DecodeOgg(std::span<const std::uint8_t> bytes,
+                                                std::string name, std::string* error) {
   if (bytes.size() < 4 || !Tag(bytes.data(), "OggS")) return Fail(error, "not an Ogg file");
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return Fail(error, "file too large");
   int channels = 0, rate = 0;
   short* output = nullptr;
-  const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &output);
+  const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()),
+                                              &channels, &rate, &output);
   if (frames < 0 || output == nullptr || channels < 1) {
     std::free(output);
     return Fail(error, "cannot decode the Ogg Vorbis stream");
@@ -168,7 +187,8 @@ std::shared_ptr<AudioClip> AudioClip::DecodeOgg(std::span<const std::uint8_t> by
 
 std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const std::uint8_t> bytes, std::string name,
                                              std::string* error) {
-  if (bytes.size() >= 4 && Tag(bytes.data(), "OggS")) return DecodeOgg(bytes, std::move(name), error);
+  if (bytes.size() >= 4 && Tag(bytes.data(), "OggS"))
+    return DecodeOgg(bytes, std::move(name), error);
   return DecodeWav(bytes, std::move(name), error);
 }
 

@@ -1,11 +1,11 @@
 #include "engine/audio/AudioDevice.hpp"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
-
-#include <SDL2/SDL.h>
 
 #include "engine/audio/AudioListener.hpp"
 #include "engine/platform/Log.hpp"
@@ -57,7 +57,8 @@ bool AudioDevice::OpenSdl() {
   // No changes allowed: the callback mixes exactly this format.
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device == 0) {
-    Log::Warning(std::string("Audio: cannot open the audio device (") + SDL_GetError() + "); sound is off");
+    Log::Warning(std::string("Audio: cannot open the audio device (") + SDL_GetError() +
+                 "); sound is off");
     return false;
   }
   s.device = device;

@@ -23,7 +23,9 @@ std::vector<Ref<AudioSource>>& sources() {
 // millisecond is far below what anyone hears.
 constexpr double kEndSlack = 1e-4;
 
-float EffectivePitch(float pitch) { return std::isfinite(pitch) ? std::clamp(pitch, 0.0f, 3.0f) : 1.0f; }
+float EffectivePitch(float pitch) {
+  return std::isfinite(pitch) ? std::clamp(pitch, 0.0f, 3.0f) : 1.0f;
+}
 
 }  // namespace
 

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "engine/assets/ResourceField.hpp"
 #include "engine/audio/AudioMixer.hpp"
@@ -50,9 +49,11 @@ void AudioSource::SetTime(float seconds) {
   time_ = std::clamp(static_cast<double>(seconds), 0.0, length);
 }
 
-Ref<SceneObject> AudioSource::PlayClipAtPoint(AudioClipPtr clip, const Vector3& position, float volume) {
+Ref<SceneObject> AudioSource::PlayClipAtPoint(AudioClipPtr clip, const Vector3& position,
+                                              float volume) {
   if (!clip) throw std::invalid_argument("AudioSource::PlayClipAtPoint: no clip");
-  if (Engine::TryCurrent() == nullptr) throw std::logic_error("AudioSource::PlayClipAtPoint: no running engine");
+  if (Engine::TryCurrent() == nullptr)
+    throw std::logic_error("AudioSource::PlayClipAtPoint: no running engine");
   SceneObject* object = SceneObject::Create("One shot audio");
   object->transform().SetPosition(position);
   auto* source = object->AddComponent<AudioSource>();

@@ -48,9 +48,11 @@ class AudioSource : public Component {
   /// Plays `clip` once at `position` on a new object ("One shot audio") that destroys itself
   /// when the clip has ended. Throws std::invalid_argument without a clip and std::logic_error
   /// without a running engine. The handle reads as empty once the object is gone.
-  static Ref<SceneObject> PlayClipAtPoint(AudioClipPtr clip, const Vector3& position, float volume = 1.0f);
+  static Ref<SceneObject> PlayClipAtPoint(AudioClipPtr clip, const Vector3& position,
+                                          float volume = 1.0f);
 
-  /// Scene fields: "clip" (resource path or null), "loop", "mute", "volume", "pitch", "playOnAwake".
+  /// Scene fields: "clip" (resource path or null), "loop", "mute", "volume", "pitch",
+  /// "playOnAwake".
   void BindFields(FieldBinder& binder) override;
 
  protected:

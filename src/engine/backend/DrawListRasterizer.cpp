@@ -42,24 +42,32 @@ struct Placement {
   }
 };
 
-bool Inside(const Rect& r, Vector2 p) { return p.x >= r.x && p.x < r.xMax() && p.y >= r.y && p.y < r.yMax(); }
+bool Inside(const Rect& r, Vector2 p) {
+  return p.x >= r.x && p.x < r.xMax() && p.y >= r.y && p.y < r.yMax();
+}
 
 // Calls f(x, y, local) for every pixel whose centre falls inside `local` (entry space) once
 // placed on screen, and inside the entry's clip rectangle when it has one.
 template <typename F>
-void ForEachPixel(int width, int height, const DrawEntry& e, const Placement& placement, const Rect& local, F&& f) {
+void ForEachPixel(int width, int height, const DrawEntry& e, const Placement& placement,
+                  const Rect& local, F&& f) {
   if (local.width <= 0 || local.height <= 0) return;
-  const Vector2 corners[4] = {placement.ToScreen({local.x, local.y}), placement.ToScreen({local.xMax(), local.y}),
+  const Vector2 corners[4] = {placement.ToScreen({local.x, local.y}),
+                              placement.ToScreen({local.xMax(), local.y}),
                               placement.ToScreen({local.x, local.yMax()}),
                               placement.ToScreen({local.xMax(), local.yMax()})};
   float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
   for (const auto& c : corners) {
-    x0 = std::min(x0, c.x); x1 = std::max(x1, c.x);
-    y0 = std::min(y0, c.y); y1 = std::max(y1, c.y);
+    x0 = std::min(x0, c.x);
+    x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y);
+    y1 = std::max(y1, c.y);
   }
   if (e.hasClip) {
-    x0 = std::max(x0, e.clip.x); x1 = std::min(x1, e.clip.xMax());
-    y0 = std::max(y0, e.clip.y); y1 = std::min(y1, e.clip.yMax());
+    x0 = std::max(x0, e.clip.x);
+    x1 = std::min(x1, e.clip.xMax());
+    y0 = std::max(y0, e.clip.y);
+    y1 = std::min(y1, e.clip.yMax());
   }
   const int px0 = std::max(0, static_cast<int>(std::floor(x0)));
   const int px1 = std::min(width, static_cast<int>(std::ceil(x1)));
@@ -119,7 +127,8 @@ float Slice(float d, float size, float a, float b, float span) {
 }  // namespace
 
 DrawListRasterizer::DrawListRasterizer(int width, int height)
-    : width_(std::max(0, width)), height_(std::max(0, height)),
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
       rgba_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4) {
   Clear();
 }
@@ -145,8 +154,9 @@ void DrawListRasterizer::Draw(const DrawList& list) {
   std::vector<std::size_t> order(entries.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   // Lower depth is on top, so it is drawn last; equal depths keep their drawing order.
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return entries[a].depth > entries[b].depth; });
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return entries[a].depth > entries[b].depth;
+  });
   for (const std::size_t i : order) Draw(entries[i]);
 }
 
@@ -195,10 +205,12 @@ void DrawListRasterizer::DrawBackground(const DrawEntry& e) {
   const float spanX = e.uv.width * tw, spanY = e.uv.height * th;
   const auto& b = e.border;
   ForEachPixel(width_, height_, e, placement, e.rect, [&](int x, int y, Vector2 q) {
-    const float u = ox + Slice(q.x - e.rect.x, e.rect.width, static_cast<float>(b.left), static_cast<float>(b.right), spanX);
+    const float u = ox + Slice(q.x - e.rect.x, e.rect.width, static_cast<float>(b.left),
+                               static_cast<float>(b.right), spanX);
     // Texture rows go up; the top border is the texture's top.
     const float v = oy + spanY -
-                    Slice(q.y - e.rect.y, e.rect.height, static_cast<float>(b.top), static_cast<float>(b.bottom), spanY);
+                    Slice(q.y - e.rect.y, e.rect.height, static_cast<float>(b.top),
+                          static_cast<float>(b.bottom), spanY);
     Blend(x, y, Sample(t, u, v) * e.tint, e.alphaBlend);
   });
 }
@@ -210,7 +222,8 @@ void DrawListRasterizer::DrawText(const DrawEntry& e) {
   const float size = e.fontSize;
   // The GUI wrapped at the padded width and made the text rectangle as wide as the widest line;
   // wrapping again at that width gives the same lines.
-  const auto lines = font->WrapLines(e.text, size, e.fontStyle, e.wordWrap ? e.textRect.width + 0.01f : 0.0f);
+  const auto lines =
+      font->WrapLines(e.text, size, e.fontStyle, e.wordWrap ? e.textRect.width + 0.01f : 0.0f);
   const float lineHeight = font->LineHeight(size, e.fontStyle);
   const float ascent = font->Ascent(size, e.fontStyle);
   const int anchor = static_cast<int>(e.alignment);
@@ -223,7 +236,8 @@ void DrawListRasterizer::DrawText(const DrawEntry& e) {
     const auto cps = Font::DecodeUtf8(lines[i]);
     for (std::size_t c = 0; c < cps.size(); ++c) {
       auto found = glyphs.find(cps[c]);
-      if (found == glyphs.end()) found = glyphs.emplace(cps[c], font->Rasterize(cps[c], size, e.fontStyle)).first;
+      if (found == glyphs.end())
+        found = glyphs.emplace(cps[c], font->Rasterize(cps[c], size, e.fontStyle)).first;
       const GlyphBitmap& g = found->second;
       if (g.width > 0 && g.height > 0) {
         const float gx = std::round(pen) + static_cast<float>(g.offsetX);

@@ -60,8 +60,7 @@ void Component::RegisterMethod(std::string name, std::function<void()> method) {
   MethodEntry(std::move(name)).call = std::move(method);
 }
 
-void Component::RegisterMessage(std::string name,
-                                std::function<void(const std::string&)> method) {
+void Component::RegisterMessage(std::string name, std::function<void(const std::string&)> method) {
   MethodEntry(std::move(name)).message = std::move(method);
 }
 
@@ -70,9 +69,9 @@ void Component::Invoke(const std::string& name, float delaySeconds) {
 }
 
 void Component::InvokeRepeating(const std::string& name, float delaySeconds, float rateSeconds) {
-  const bool known = methods_ && std::any_of(methods_->begin(), methods_->end(), [&](const NamedMethod& m) {
-                       return m.name == name && m.call;
-                     });
+  const bool known =
+      methods_ && std::any_of(methods_->begin(), methods_->end(),
+                              [&](const NamedMethod& m) { return m.name == name && m.call; });
   if (!known) {
     Log::Error("Trying to Invoke method: " + *typeName_ + "." + name + " couldn't be called.");
     return;
@@ -83,7 +82,9 @@ void Component::InvokeRepeating(const std::string& name, float delaySeconds, flo
 }
 
 void Component::CancelInvoke() { owner_->world_->CancelInvokes(*this, nullptr); }
-void Component::CancelInvoke(const std::string& name) { owner_->world_->CancelInvokes(*this, &name); }
+void Component::CancelInvoke(const std::string& name) {
+  owner_->world_->CancelInvokes(*this, &name);
+}
 bool Component::IsInvoking(const std::string& name) const {
   return owner_->world_->HasInvoke(*this, &name);
 }

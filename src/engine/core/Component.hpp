@@ -120,7 +120,7 @@ class Component : public Object {
   int activeIndex_ = -1;  // position in the world's walk list, -1 when not in it
   SceneObject* owner_ = nullptr;
   std::uint64_t creationSequence_ = 0;
-  const std::string* typeName_;  // the registry's copy, never freed
+  const std::string* typeName_;                        // the registry's copy, never freed
   std::unique_ptr<std::vector<NamedMethod>> methods_;  // only for components that name methods
 };
 

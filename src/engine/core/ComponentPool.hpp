@@ -22,12 +22,12 @@ struct ComponentAllocator {
   ComponentAllocator() = default;
   template <class U>
   ComponentAllocator(const ComponentAllocator<U>&) {}
-  T* allocate(std::size_t n) {
-    return static_cast<T*>(component_pool::Allocate(n * sizeof(T)));
-  }
+  T* allocate(std::size_t n) { return static_cast<T*>(component_pool::Allocate(n * sizeof(T))); }
   void deallocate(T* p, std::size_t n) noexcept { component_pool::Free(p, n * sizeof(T)); }
   template <class U>
-  bool operator==(const ComponentAllocator<U>&) const { return true; }
+  bool operator==(const ComponentAllocator<U>&) const {
+    return true;
+  }
 };
 
 /// A new component of type T in the pool.

@@ -42,7 +42,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   if (!config_.dataDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(config_.dataDir, ec);
-    if (ec) Log::Warning("Cannot create the data folder " + config_.dataDir.string() + ": " + ec.message());
+    if (ec)
+      Log::Warning("Cannot create the data folder " + config_.dataDir.string() + ": " +
+                   ec.message());
     Application::SetPersistentDataPath(config_.dataDir.string());
     Prefs::Open(config_.dataDir / "prefs.sqlite");
   }

@@ -54,13 +54,13 @@ class Engine {
 
   /// Hooks of the modules above core, called at their place in the frame.
   struct Hooks {
-    std::vector<std::function<void()>> input;           // before time advances
-    std::vector<std::function<void(float)>> physics;    // world step, after components' steps
+    std::vector<std::function<void()>> input;         // before time advances
+    std::vector<std::function<void(float)>> physics;  // world step, after components' steps
     std::vector<std::function<void()>> guiBegin;
     std::vector<std::function<void()>> guiEnd;
     std::vector<std::function<void()>> render;
-    std::vector<std::function<void()>> endFrame;        // after destroys and scene loads
-    std::vector<std::function<void()>> shutdown;        // before the world is torn down
+    std::vector<std::function<void()>> endFrame;  // after destroys and scene loads
+    std::vector<std::function<void()>> shutdown;  // before the world is torn down
   };
   Hooks& hooks() { return hooks_; }
 

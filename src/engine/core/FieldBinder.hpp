@@ -4,13 +4,12 @@
 // wrong type) and to write the values. Field names are the names used in scene files.
 
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/ObjectTemplate.hpp"
 #include "engine/core/Ref.hpp"
@@ -33,10 +32,10 @@ class FieldBinder {
   virtual void Field(std::string_view name, float& value) = 0;
   virtual void Field(std::string_view name, double& value) = 0;
   virtual void Field(std::string_view name, std::string& value) = 0;
-  virtual void Field(std::string_view name, Vector2& value) = 0;   // [x, y]
-  virtual void Field(std::string_view name, Vector3& value) = 0;   // [x, y, z]
-  virtual void Field(std::string_view name, Color& value) = 0;     // [r, g, b] or [r, g, b, a]
-  virtual void Field(std::string_view name, Rect& value) = 0;      // [x, y, width, height]
+  virtual void Field(std::string_view name, Vector2& value) = 0;  // [x, y]
+  virtual void Field(std::string_view name, Vector3& value) = 0;  // [x, y, z]
+  virtual void Field(std::string_view name, Color& value) = 0;    // [r, g, b] or [r, g, b, a]
+  virtual void Field(std::string_view name, Rect& value) = 0;     // [x, y, width, height]
   virtual void Field(std::string_view name, std::vector<std::string>& value) = 0;
   virtual void Field(std::string_view name, std::vector<int>& value) = 0;
   virtual void Field(std::string_view name, std::vector<float>& value) = 0;
@@ -49,23 +48,26 @@ class FieldBinder {
 
   /// {"object": "path", "component": "TypeName"} (component optional: the first of type T).
   template <class T>
-    requires std::is_base_of_v<Component, T>
+  requires std::is_base_of_v<Component, T>
   void Field(std::string_view name, Ref<T>& value) {
-    ComponentField(name, [&value](Component* c) {
-      if (c == nullptr) {
-        value.Reset();
-        return true;
-      }
-      auto* typed = dynamic_cast<T*>(c);
-      if (typed == nullptr) return false;
-      value = Ref<T>(typed);
-      return true;
-    }, [](const SceneObject& o) -> Component* { return FirstOfType<T>(o); });
+    ComponentField(
+        name,
+        [&value](Component* c) {
+          if (c == nullptr) {
+            value.Reset();
+            return true;
+          }
+          auto* typed = dynamic_cast<T*>(c);
+          if (typed == nullptr) return false;
+          value = Ref<T>(typed);
+          return true;
+        },
+        [](const SceneObject& o) -> Component* { return FirstOfType<T>(o); });
   }
 
   /// An enumeration, written as its number or as one of `names` (index = value).
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void Field(std::string_view name, E& value, std::vector<std::string> names = {}) {
     int number = static_cast<int>(value);
     EnumField(name, number, names);

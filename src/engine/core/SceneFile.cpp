@@ -22,11 +22,12 @@
 // first component of the field's type) and {"template": "Grenade"}; null clears a reference.
 //
 // Object paths start at a root: "Enemy/Turret" is the child Turret of the root Enemy (of objects
-// with the same path, the first in the file). Inside a template the template's own tree comes first, with
-// paths that start at the template's root ("Grenade/Trail", or "Grenade" for the root itself);
-// paths it does not hold resolve among the scene file's objects as last created by Instantiate.
-// A template's root name defaults to its key. Template names resolve to the file's templates,
-// then to <contentRoot>/templates/<Name>.json (one <object>), whose references stay within it.
+// with the same path, the first in the file). Inside a template the template's own tree comes
+// first, with paths that start at the template's root ("Grenade/Trail", or "Grenade" for the root
+// itself); paths it does not hold resolve among the scene file's objects as last created by
+// Instantiate. A template's root name defaults to its key. Template names resolve to the file's
+// templates, then to <contentRoot>/templates/<Name>.json (one <object>), whose references stay
+// within it.
 //
 // Every key is checked: an unknown key, field, component type, enum name, template or a
 // reference to nothing fails the whole file, and nothing is created.

@@ -159,7 +159,8 @@ void DontDestroyOnLoad(SceneObject* object) {
 }
 
 void Destroy(SceneObject* object, float delaySeconds) {
-  if (object != nullptr && object->isAlive()) World::Current().RequestDestroy(*object, delaySeconds);
+  if (object != nullptr && object->isAlive())
+    World::Current().RequestDestroy(*object, delaySeconds);
 }
 
 void Destroy(Component* component, float delaySeconds) {

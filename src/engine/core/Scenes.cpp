@@ -1,7 +1,6 @@
 #include "engine/core/Scenes.hpp"
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.hpp"
@@ -46,7 +45,8 @@ std::shared_ptr<AsyncOperation> Request(int buildIndex, bool async) {
   // A request between frames belongs to the frame that comes next.
   const auto* engine = Engine::TryCurrent();
   const bool betweenFrames = engine == nullptr || !engine->inFrame();
-  s.pending = PendingLoad{buildIndex, async, Time::frameCount() + (betweenFrames ? 1 : 0), operation};
+  s.pending =
+      PendingLoad{buildIndex, async, Time::frameCount() + (betweenFrames ? 1 : 0), operation};
   return operation;
 }
 
@@ -87,13 +87,15 @@ std::optional<std::string> Scenes::LoadBuildList(const std::filesystem::path& bu
     } else if (item.is_object() && item.contains("name") && item["name"].is_string()) {
       entry.name = item["name"].get<std::string>();
       if (item.contains("file")) {
-        if (!item["file"].is_string()) return where + "scene " + entry.name + ": \"file\" must be text";
+        if (!item["file"].is_string())
+          return where + "scene " + entry.name + ": \"file\" must be text";
         entry.file = buildJson.parent_path() / item["file"].get<std::string>();
       } else {
         entry.file = folder / (entry.name + ".json");
       }
     } else {
-      return where + "scene " + std::to_string(i) + " must be a name or {\"name\": ..., \"file\": ...}";
+      return where + "scene " + std::to_string(i) +
+             " must be a name or {\"name\": ..., \"file\": ...}";
     }
     if (entry.name.empty()) return where + "scene " + std::to_string(i) + " has an empty name";
     entries.push_back(std::move(entry));

@@ -2,7 +2,8 @@
 // Tasks: C++20 coroutines resumed by the engine once per frame, after the per-frame steps.
 //
 //   engine::Task Blink(Ref<SceneObject> target) {
-//     while (target) { target->SetActive(!target->activeSelf()); co_await engine::WaitForSeconds(0.5f); }
+//     while (target) { target->SetActive(!target->activeSelf()); co_await
+//     engine::WaitForSeconds(0.5f); }
 //   }
 //   component->StartTask(Blink(someObject));
 //
@@ -24,7 +25,9 @@ class Task {
     /// When the task may resume; empty while running or when not waiting.
     std::function<bool()> ready;
 
-    Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    Task get_return_object() {
+      return Task(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}

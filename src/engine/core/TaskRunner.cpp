@@ -21,7 +21,8 @@ TaskId TaskRunner::Start(Task task, std::weak_ptr<const void> owner, bool hasOwn
 
 void TaskRunner::Resume(TaskId id) {
   auto find = [&] {
-    return std::find_if(tasks_.begin(), tasks_.end(), [id](const Running& r) { return r.id == id; });
+    return std::find_if(tasks_.begin(), tasks_.end(),
+                        [id](const Running& r) { return r.id == id; });
   };
   auto it = find();
   if (it == tasks_.end() || !it->handle) return;

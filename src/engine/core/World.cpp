@@ -23,8 +23,7 @@ void Guarded(F&& call) {
   }
 }
 
-bool StepsBefore(int orderA, int orderB,
-                 std::uint64_t seqA, std::uint64_t seqB) {
+bool StepsBefore(int orderA, int orderB, std::uint64_t seqA, std::uint64_t seqB) {
   return orderA != orderB ? orderA < orderB : seqA < seqB;
 }
 
@@ -102,8 +101,7 @@ void World::EndBatch() {
 }
 
 void World::Awaken(Component& component) {
-  if (component.created_ || !component.isAlive() ||
-      !component.sceneObject().activeInHierarchy()) {
+  if (component.created_ || !component.isAlive() || !component.sceneObject().activeInHierarchy()) {
     return;
   }
   component.created_ = true;
@@ -167,11 +165,11 @@ void World::MergeAdded() {
   added_.clear();
   for (Component* c : added) {
     if (!c->isAlive()) continue;
-    auto at = std::upper_bound(steps_.begin(), steps_.end(), c, [](const Component* a,
-                                                                  const Component* b) {
-      return StepsBefore(a->executionOrder_, b->executionOrder_, a->creationSequence_,
-                         b->creationSequence_);
-    });
+    auto at = std::upper_bound(steps_.begin(), steps_.end(), c,
+                               [](const Component* a, const Component* b) {
+                                 return StepsBefore(a->executionOrder_, b->executionOrder_,
+                                                    a->creationSequence_, b->creationSequence_);
+                               });
     steps_.insert(at, c);
   }
   activeDirty_ = true;
@@ -289,8 +287,7 @@ void World::RequestDestroy(SceneObject& object, float delaySeconds) {
 
 void World::RequestDestroy(Component& component, float delaySeconds) {
   if (delaySeconds <= 0) component.destroyPending_ = true;
-  destroys_.push_back(
-      PendingDestroy{{}, Ref<Component>(&component), Time::time() + delaySeconds});
+  destroys_.push_back(PendingDestroy{{}, Ref<Component>(&component), Time::time() + delaySeconds});
 }
 
 void World::DestroyComponentNow(Component& component) {

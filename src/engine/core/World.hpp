@@ -93,9 +93,9 @@ class World {
   void Walk(Step step);
 
   std::vector<std::shared_ptr<SceneObject>> objects_;
-  std::vector<Component*> steps_;      // sorted by (execution order, creation sequence)
-  std::vector<Component*> added_;      // waiting to join steps_
-  std::vector<Component*> active_;     // the runnable, started entries of steps_, in order
+  std::vector<Component*> steps_;   // sorted by (execution order, creation sequence)
+  std::vector<Component*> added_;   // waiting to join steps_
+  std::vector<Component*> active_;  // the runnable, started entries of steps_, in order
   bool activeDirty_ = false;
   std::vector<Ref<Component>> unstarted_;
   std::vector<Ref<Component>> batch_;

@@ -5,25 +5,39 @@
 namespace engine {
 namespace {
 
-nlohmann::json RectJson(const Rect& r) { return nlohmann::json::array({r.x, r.y, r.width, r.height}); }
+nlohmann::json RectJson(const Rect& r) {
+  return nlohmann::json::array({r.x, r.y, r.width, r.height});
+}
 nlohmann::json ColorJson(const Color& c) { return nlohmann::json::array({c.r, c.g, c.b, c.a}); }
 
 }  // namespace
 
 std::string_view ToString(DrawKind kind) {
   switch (kind) {
-    case DrawKind::Box: return "box";
-    case DrawKind::Label: return "label";
-    case DrawKind::Button: return "button";
-    case DrawKind::RepeatButton: return "repeatButton";
-    case DrawKind::Texture: return "texture";
-    case DrawKind::Image: return "image";
-    case DrawKind::Toggle: return "toggle";
-    case DrawKind::Slider: return "slider";
-    case DrawKind::Thumb: return "thumb";
-    case DrawKind::Window: return "window";
-    case DrawKind::ScrollView: return "scrollView";
-    case DrawKind::Scrollbar: return "scrollbar";
+    case DrawKind::Box:
+      return "box";
+    case DrawKind::Label:
+      return "label";
+    case DrawKind::Button:
+      return "button";
+    case DrawKind::RepeatButton:
+      return "repeatButton";
+    case DrawKind::Texture:
+      return "texture";
+    case DrawKind::Image:
+      return "image";
+    case DrawKind::Toggle:
+      return "toggle";
+    case DrawKind::Slider:
+      return "slider";
+    case DrawKind::Thumb:
+      return "thumb";
+    case DrawKind::Window:
+      return "window";
+    case DrawKind::ScrollView:
+      return "scrollView";
+    case DrawKind::Scrollbar:
+      return "scrollbar";
   }
   return "unknown";
 }

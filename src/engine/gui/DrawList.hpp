@@ -6,11 +6,10 @@
 // clockwise on screen) and a mirrored one sets flipX/flipY.
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/gui/Font.hpp"
 #include "engine/gui/GUIStyle.hpp"
@@ -21,7 +20,17 @@
 namespace engine {
 
 enum class DrawKind {
-  Box, Label, Button, RepeatButton, Texture, Image, Toggle, Slider, Thumb, Window, ScrollView,
+  Box,
+  Label,
+  Button,
+  RepeatButton,
+  Texture,
+  Image,
+  Toggle,
+  Slider,
+  Thumb,
+  Window,
+  ScrollView,
   Scrollbar,
 };
 

@@ -1,5 +1,7 @@
 #include "engine/gui/Font.hpp"
 
+#include <stb/stb_truetype.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -7,8 +9,6 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
-
-#include <stb/stb_truetype.h>
 
 #include "engine/platform/Log.hpp"
 
@@ -108,8 +108,9 @@ std::shared_ptr<Font> Font::Default() {
     const auto regular = FindFontFile(files[0]);
     font = regular.empty() ? nullptr : FromFile(regular.string());
     if (!font) {
-      Log::Error("Font: DejaVuSans.ttf not found (install fonts-dejavu-core or set "
-                 "ARTILLERY_FONT_DIR); text is measured with fixed-advance metrics");
+      Log::Error(
+          "Font: DejaVuSans.ttf not found (install fonts-dejavu-core or set "
+          "ARTILLERY_FONT_DIR); text is measured with fixed-advance metrics");
       font = Fallback();
       return;
     }
@@ -131,11 +132,22 @@ std::u32string Font::DecodeUtf8(std::string_view text) {
     const auto c = static_cast<unsigned char>(text[i]);
     int extra = 0;
     char32_t cp = 0;
-    if (c < 0x80) { cp = c; }
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-    else { out.push_back(U'\uFFFD'); ++i; continue; }
+    if (c < 0x80) {
+      cp = c;
+    } else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F;
+      extra = 1;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F;
+      extra = 2;
+    } else if ((c & 0xF8) == 0xF0) {
+      cp = c & 0x07;
+      extra = 3;
+    } else {
+      out.push_back(U'\uFFFD');
+      ++i;
+      continue;
+    }
     if (i + static_cast<std::size_t>(extra) >= text.size()) {
       out.push_back(U'\uFFFD');
       break;
@@ -143,10 +155,17 @@ std::u32string Font::DecodeUtf8(std::string_view text) {
     bool ok = true;
     for (int k = 1; k <= extra; ++k) {
       const auto cc = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      if ((cc & 0xC0) != 0x80) { ok = false; break; }
+      if ((cc & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
       cp = (cp << 6) | (cc & 0x3F);
     }
-    if (!ok) { out.push_back(U'\uFFFD'); ++i; continue; }
+    if (!ok) {
+      out.push_back(U'\uFFFD');
+      ++i;
+      continue;
+    }
     out.push_back(cp);
     i += static_cast<std::size_t>(extra) + 1;
   }
@@ -216,7 +235,8 @@ std::vector<std::string> Font::WrapLines(std::string_view text, float size, Font
         auto space = paragraph.find(' ', pos);
         if (space == std::string_view::npos) space = paragraph.size();
         const std::string_view word = paragraph.substr(pos, space - pos);
-        std::string candidate = current.empty() ? std::string(word) : current + " " + std::string(word);
+        std::string candidate =
+            current.empty() ? std::string(word) : current + " " + std::string(word);
         if (!current.empty() && LineWidth(candidate, size, style) > maxWidth) {
           lines.push_back(current);
           current = std::string(word);
@@ -239,7 +259,8 @@ GlyphBitmap Font::Rasterize(char32_t codepoint, float size, FontStyle style) con
   if (face == nullptr) return glyph;
   const float scale = face->Scale(size);
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  stbtt_GetCodepointBitmapBox(&face->info, static_cast<int>(codepoint), scale, scale, &x0, &y0, &x1, &y1);
+  stbtt_GetCodepointBitmapBox(&face->info, static_cast<int>(codepoint), scale, scale, &x0, &y0, &x1,
+                              &y1);
   glyph.width = std::max(0, x1 - x0);
   glyph.height = std::max(0, y1 - y0);
   glyph.offsetX = x0;

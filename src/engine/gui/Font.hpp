@@ -70,7 +70,8 @@ class Font {
   /// Pen advance of one code point, pixels.
   float Advance(char32_t codepoint, float size, FontStyle style = FontStyle::Normal) const;
   /// Kerning between two code points, pixels (added to the advance of the first).
-  float Kerning(char32_t first, char32_t second, float size, FontStyle style = FontStyle::Normal) const;
+  float Kerning(char32_t first, char32_t second, float size,
+                FontStyle style = FontStyle::Normal) const;
   /// Coverage bitmap of one glyph; empty in the fallback.
   GlyphBitmap Rasterize(char32_t codepoint, float size, FontStyle style = FontStyle::Normal) const;
 

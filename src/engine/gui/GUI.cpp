@@ -1,13 +1,12 @@
 #include "engine/gui/GUI.hpp"
 
-#include "engine/assets/Resources.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <vector>
 
+#include "engine/assets/Resources.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/gui/GUILayout.hpp"
 #include "engine/input/Input.hpp"
@@ -72,8 +71,16 @@ GuiState& S() {
 }
 
 Rect Normalized(Rect r, bool& flipX, bool& flipY) {
-  if (r.width < 0) { r.x += r.width; r.width = -r.width; flipX = !flipX; }
-  if (r.height < 0) { r.y += r.height; r.height = -r.height; flipY = !flipY; }
+  if (r.width < 0) {
+    r.x += r.width;
+    r.width = -r.width;
+    flipX = !flipX;
+  }
+  if (r.height < 0) {
+    r.y += r.height;
+    r.height = -r.height;
+    flipY = !flipY;
+  }
   return r;
 }
 
@@ -114,7 +121,8 @@ Placed Place(Rect abs) {
   const float sx = std::hypot(a, c);
   const float sy = std::hypot(b, d);
   const Vector2 centre = Apply(m, abs.center());
-  out.rect = {centre.x - abs.width * sx / 2, centre.y - abs.height * sy / 2, abs.width * sx, abs.height * sy};
+  out.rect = {centre.x - abs.width * sx / 2, centre.y - abs.height * sy / 2, abs.width * sx,
+              abs.height * sy};
   float rotation = std::atan2(-b, d) * 180.0f / kPi;
   if (std::abs(rotation) < 1e-4f) rotation = 0.0f;
   out.rotation = rotation;
@@ -130,8 +138,10 @@ Rect BoundsOnScreen(const Rect& abs) {
                         Apply(m, {abs.xMin(), abs.yMax()}), Apply(m, {abs.xMax(), abs.yMax()})};
   float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
   for (const auto& q : p) {
-    x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
-    y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
+    x0 = std::min(x0, q.x);
+    x1 = std::max(x1, q.x);
+    y0 = std::min(y0, q.y);
+    y1 = std::max(y1, q.y);
   }
   return Rect::MinMaxRect(x0, y0, x1, y1);
 }
@@ -199,8 +209,10 @@ Color Faded(Color c) {
 const GUIStyleState& StateOf(const GUIStyle& style, bool hover, bool active, bool on) {
   const GUIStyleState& normal = on ? style.onNormal : style.normal;
   const GUIStyleState* chosen = &normal;
-  if (active && hover) chosen = on ? &style.onActive : &style.active;
-  else if (hover && (S().activeId == 0 || active)) chosen = on ? &style.onHover : &style.hover;
+  if (active && hover)
+    chosen = on ? &style.onActive : &style.active;
+  else if (hover && (S().activeId == 0 || active))
+    chosen = on ? &style.onHover : &style.hover;
   if (!chosen->background) chosen = &normal;
   if (on && !chosen->background && !style.onNormal.background) return style.normal;
   return *chosen;
@@ -258,9 +270,9 @@ void DrawStyled(DrawKind kind, int id, const Rect& local, const GUIContent& cont
     Rect inner = style.padding.Remove(local);
     if (!content.text.empty()) {
       const float h = std::min(inner.height, style.lineHeight());
-      const float w = content.image->height() > 0
-                          ? h * static_cast<float>(content.image->width()) / static_cast<float>(content.image->height())
-                          : h;
+      const float w = content.image->height() > 0 ? h * static_cast<float>(content.image->width()) /
+                                                        static_cast<float>(content.image->height())
+                                                  : h;
       inner = {inner.x, inner.y + (inner.height - h) / 2, w, h};
     }
     const Color saved = GUI::color;
@@ -284,7 +296,9 @@ float SliderImpl(const Rect& rect, float value, float start, float end, const GU
   thumbSize = std::min(thumbSize, along);
   const float range = along - thumbSize;
   const float lo = std::min(start, end), hi = std::max(start, end);
-  auto toT = [&](float v) { return start == end ? 0.0f : std::clamp((v - start) / (end - start), 0.0f, 1.0f); };
+  auto toT = [&](float v) {
+    return start == end ? 0.0f : std::clamp((v - start) / (end - start), 0.0f, 1.0f);
+  };
   auto thumbRect = [&](float t) {
     return horizontal ? Rect{track.x + t * range, track.y, thumbSize, track.height}
                       : Rect{track.x, track.y + t * range, track.width, thumbSize};
@@ -332,7 +346,9 @@ void GUI::Label(const Rect& rect, const GUIContent& content, const GUIStyle& sty
   DrawStyled(DrawKind::Label, 0, rect, content, style, false, false, false);
 }
 
-bool GUI::Button(const Rect& rect, const GUIContent& content) { return Button(rect, content, Skin().button); }
+bool GUI::Button(const Rect& rect, const GUIContent& content) {
+  return Button(rect, content, Skin().button);
+}
 bool GUI::Button(const Rect& rect, const GUIContent& content, const GUIStyle& style) {
   const int id = NextId();
   const bool hover = Hover(rect);
@@ -382,22 +398,24 @@ bool GUI::Toggle(const Rect& rect, bool value, const GUIContent& content, const 
 }
 
 float GUI::HorizontalSlider(const Rect& rect, float value, float left, float right) {
-  return HorizontalSlider(rect, value, left, right, Skin().horizontalSlider, Skin().horizontalSliderThumb);
+  return HorizontalSlider(rect, value, left, right, Skin().horizontalSlider,
+                          Skin().horizontalSliderThumb);
 }
 float GUI::HorizontalSlider(const Rect& rect, float value, float left, float right,
                             const GUIStyle& slider, const GUIStyle& thumb) {
   return SliderImpl(rect, value, left, right, slider, thumb, true);
 }
 float GUI::VerticalSlider(const Rect& rect, float value, float top, float bottom) {
-  return VerticalSlider(rect, value, top, bottom, Skin().verticalSlider, Skin().verticalSliderThumb);
+  return VerticalSlider(rect, value, top, bottom, Skin().verticalSlider,
+                        Skin().verticalSliderThumb);
 }
 float GUI::VerticalSlider(const Rect& rect, float value, float top, float bottom,
                           const GUIStyle& slider, const GUIStyle& thumb) {
   return SliderImpl(rect, value, top, bottom, slider, thumb, false);
 }
 
-void GUI::DrawTexture(const Rect& rect, const TexturePtr& texture, ScaleMode scaleMode, bool alphaBlend,
-                      float imageAspect) {
+void GUI::DrawTexture(const Rect& rect, const TexturePtr& texture, ScaleMode scaleMode,
+                      bool alphaBlend, float imageAspect) {
   if (!texture) return;
   bool fx = false, fy = false;
   const Rect r = Normalized(rect, fx, fy);
@@ -425,8 +443,14 @@ void GUI::DrawTexture(const Rect& rect, const TexturePtr& texture, ScaleMode sca
     }
   }
   // Mirroring is re-applied after the fit so the image flips inside its own rectangle.
-  if (fx) { drawn.x += drawn.width; drawn.width = -drawn.width; }
-  if (fy) { drawn.y += drawn.height; drawn.height = -drawn.height; }
+  if (fx) {
+    drawn.x += drawn.width;
+    drawn.width = -drawn.width;
+  }
+  if (fy) {
+    drawn.y += drawn.height;
+    drawn.height = -drawn.height;
+  }
   DrawEntry e = BaseEntry(DrawKind::Texture, 0, drawn);
   e.texture = texture;
   e.textureName = texture->name();
@@ -436,12 +460,13 @@ void GUI::DrawTexture(const Rect& rect, const TexturePtr& texture, ScaleMode sca
   S().list.Add(std::move(e));
 }
 
-Rect GUI::Window(int id, const Rect& rect, const std::function<void(int)>& func, const GUIContent& title) {
+Rect GUI::Window(int id, const Rect& rect, const std::function<void(int)>& func,
+                 const GUIContent& title) {
   return Window(id, rect, func, title, Skin().window);
 }
 
-Rect GUI::Window(int id, const Rect& rect, const std::function<void(int)>& func, const GUIContent& title,
-                 const GUIStyle& style) {
+Rect GUI::Window(int id, const Rect& rect, const std::function<void(int)>& func,
+                 const GUIContent& title, const GUIStyle& style) {
   auto& s = S();
   WindowState& state = s.windows[id];
   if (!state.seen && state.order == 0) state.order = ++s.windowOrder;
@@ -491,19 +516,22 @@ void GUI::DragWindow() { DragWindow({0, 0, 1e6f, 1e6f}); }
 
 void GUI::BringWindowToFront(int id) { S().windows[id].order = ++S().windowOrder; }
 
-Vector2 GUI::BeginScrollView(const Rect& rect, Vector2 scroll, const Rect& viewRect, bool alwaysShowHorizontal,
-                             bool alwaysShowVertical) {
+Vector2 GUI::BeginScrollView(const Rect& rect, Vector2 scroll, const Rect& viewRect,
+                             bool alwaysShowHorizontal, bool alwaysShowVertical) {
   auto& s = S();
   GUISkin& sk = Skin();
   const int id = NextId();
   const bool hover = Hover(rect);
   const float barW = sk.verticalScrollbar.fixedWidth > 0 ? sk.verticalScrollbar.fixedWidth : 12.0f;
-  const float barH = sk.horizontalScrollbar.fixedHeight > 0 ? sk.horizontalScrollbar.fixedHeight : 12.0f;
+  const float barH =
+      sk.horizontalScrollbar.fixedHeight > 0 ? sk.horizontalScrollbar.fixedHeight : 12.0f;
   bool needV = alwaysShowVertical || viewRect.height > rect.height;
   const bool needH = alwaysShowHorizontal || viewRect.width > rect.width - (needV ? barW : 0.0f);
   needV = needV || viewRect.height > rect.height - (needH ? barH : 0.0f);
-  const Rect clip{rect.x, rect.y, rect.width - (needV ? barW : 0.0f), rect.height - (needH ? barH : 0.0f)};
-  const Vector2 maxScroll{std::max(0.0f, viewRect.width - clip.width), std::max(0.0f, viewRect.height - clip.height)};
+  const Rect clip{rect.x, rect.y, rect.width - (needV ? barW : 0.0f),
+                  rect.height - (needH ? barH : 0.0f)};
+  const Vector2 maxScroll{std::max(0.0f, viewRect.width - clip.width),
+                          std::max(0.0f, viewRect.height - clip.height)};
   const Vector2 before = scroll;
   if (s.activeId == id) {
     s.activeSeen = true;
@@ -592,7 +620,8 @@ void GUI::RotateAroundPivot(float angle, Vector2 pivot) {
   rotation(0, 1) = -std::sin(r);
   rotation(1, 0) = std::sin(r);
   rotation(1, 1) = std::cos(r);
-  matrix = Matrix4x4::Translate({p.x, p.y, 0}) * rotation * Matrix4x4::Translate({-p.x, -p.y, 0}) * matrix;
+  matrix = Matrix4x4::Translate({p.x, p.y, 0}) * rotation * Matrix4x4::Translate({-p.x, -p.y, 0}) *
+           matrix;
 }
 
 void GUI::ScaleAroundPivot(Vector2 scale, Vector2 pivot) {
@@ -663,11 +692,12 @@ void GUI::EndPass() {
     auto it = s.windows.find(e.window);
     return it == s.windows.end() ? 0 : it->second.order;
   };
-  std::stable_sort(s.list.entries().begin(), s.list.entries().end(), [&](const DrawEntry& a, const DrawEntry& b) {
-    const int ra = rank(a), rb = rank(b);
-    if (ra != rb) return ra < rb;
-    return a.depth > b.depth;
-  });
+  std::stable_sort(s.list.entries().begin(), s.list.entries().end(),
+                   [&](const DrawEntry& a, const DrawEntry& b) {
+                     const int ra = rank(a), rb = rank(b);
+                     if (ra != rb) return ra < rb;
+                     return a.depth > b.depth;
+                   });
   s.inPass = false;
 }
 

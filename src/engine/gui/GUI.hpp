@@ -73,7 +73,8 @@ class GUI {
   static bool RepeatButton(const Rect& rect, const GUIContent& content, const GUIStyle& style);
   /// Returns the new value: flipped by a click.
   static bool Toggle(const Rect& rect, bool value, const GUIContent& content);
-  static bool Toggle(const Rect& rect, bool value, const GUIContent& content, const GUIStyle& style);
+  static bool Toggle(const Rect& rect, bool value, const GUIContent& content,
+                     const GUIStyle& style);
   /// `left` at the left end, `right` at the right end (either may be larger); dragging the
   /// thumb or pressing the track moves the value.
   static float HorizontalSlider(const Rect& rect, float value, float left, float right);
@@ -109,7 +110,8 @@ class GUI {
   /// the content) and clipped to `rect` less its scrollbars. The position moves by dragging
   /// inside the view (where no control took the press) and by the mouse wheel.
   static Vector2 BeginScrollView(const Rect& rect, Vector2 scrollPosition, const Rect& viewRect,
-                                 bool alwaysShowHorizontal = false, bool alwaysShowVertical = false);
+                                 bool alwaysShowHorizontal = false,
+                                 bool alwaysShowVertical = false);
   static void EndScrollView();
   /// Rectangles inside are relative to `rect`, and clipped to it.
   static void BeginGroup(const Rect& rect);

@@ -58,23 +58,49 @@ LayoutState& L() {
 
 float Main(const Vector2& v, bool vertical) { return vertical ? v.y : v.x; }
 float Cross(const Vector2& v, bool vertical) { return vertical ? v.x : v.y; }
-bool ExpandMain(const Measure& m, bool vertical) { return vertical ? m.expandHeight : m.expandWidth; }
-bool ExpandCross(const Measure& m, bool vertical) { return vertical ? m.expandWidth : m.expandHeight; }
+bool ExpandMain(const Measure& m, bool vertical) {
+  return vertical ? m.expandHeight : m.expandWidth;
+}
+bool ExpandCross(const Measure& m, bool vertical) {
+  return vertical ? m.expandWidth : m.expandHeight;
+}
 
 Measure WithOptions(Measure m, const std::vector<GUILayoutOption>& options) {
   bool fixedW = false, fixedH = false, maxW = false, maxH = false, minW = false, minH = false;
   for (const auto& o : options) {
     switch (o.type) {
       case GUILayoutOption::Type::Width:
-        m.natural.x = m.min.x = m.max.x = o.value; m.expandWidth = false; fixedW = true; break;
+        m.natural.x = m.min.x = m.max.x = o.value;
+        m.expandWidth = false;
+        fixedW = true;
+        break;
       case GUILayoutOption::Type::Height:
-        m.natural.y = m.min.y = m.max.y = o.value; m.expandHeight = false; fixedH = true; break;
-      case GUILayoutOption::Type::MinWidth: m.min.x = o.value; minW = true; break;
-      case GUILayoutOption::Type::MaxWidth: m.max.x = o.value; maxW = true; break;
-      case GUILayoutOption::Type::MinHeight: m.min.y = o.value; minH = true; break;
-      case GUILayoutOption::Type::MaxHeight: m.max.y = o.value; maxH = true; break;
-      case GUILayoutOption::Type::ExpandWidth: m.expandWidth = o.value != 0.0f; break;
-      case GUILayoutOption::Type::ExpandHeight: m.expandHeight = o.value != 0.0f; break;
+        m.natural.y = m.min.y = m.max.y = o.value;
+        m.expandHeight = false;
+        fixedH = true;
+        break;
+      case GUILayoutOption::Type::MinWidth:
+        m.min.x = o.value;
+        minW = true;
+        break;
+      case GUILayoutOption::Type::MaxWidth:
+        m.max.x = o.value;
+        maxW = true;
+        break;
+      case GUILayoutOption::Type::MinHeight:
+        m.min.y = o.value;
+        minH = true;
+        break;
+      case GUILayoutOption::Type::MaxHeight:
+        m.max.y = o.value;
+        maxH = true;
+        break;
+      case GUILayoutOption::Type::ExpandWidth:
+        m.expandWidth = o.value != 0.0f;
+        break;
+      case GUILayoutOption::Type::ExpandHeight:
+        m.expandHeight = o.value != 0.0f;
+        break;
     }
   }
   if (!fixedW && !maxW) m.max.x = m.expandWidth ? kUnbounded : std::max(m.natural.x, m.min.x);
@@ -89,7 +115,8 @@ Measure WithOptions(Measure m, const std::vector<GUILayoutOption>& options) {
   return m;
 }
 
-Measure FromStyle(const GUIContent& content, const GUIStyle& style, const std::vector<GUILayoutOption>& options) {
+Measure FromStyle(const GUIContent& content, const GUIStyle& style,
+                  const std::vector<GUILayoutOption>& options) {
   Measure m;
   m.natural = style.CalcSize(content);
   m.min = m.natural;
@@ -126,7 +153,8 @@ std::vector<float> Distribute(const std::vector<Measure>& items, bool vertical, 
   while (extra > 0.01f) {
     std::vector<std::size_t> growing;
     for (std::size_t i = 0; i < n; ++i) {
-      if (ExpandMain(items[i], vertical) && sizes[i] < Main(items[i].max, vertical)) growing.push_back(i);
+      if (ExpandMain(items[i], vertical) && sizes[i] < Main(items[i].max, vertical))
+        growing.push_back(i);
     }
     if (growing.empty()) break;
     const float share = extra / static_cast<float>(growing.size());
@@ -210,7 +238,8 @@ void PushFrame(FrameKind kind, bool vertical, const Rect& rect, int key, int par
   f.parentIndex = parentIndex;
   f.ownOptions = std::move(options);
   auto it = L().previous.find(key);
-  if (it != L().previous.end() && it->second.vertical == vertical) f.plan = Plan(rect, vertical, it->second.items);
+  if (it != L().previous.end() && it->second.vertical == vertical)
+    f.plan = Plan(rect, vertical, it->second.items);
   L().stack.push_back(std::move(f));
 }
 
@@ -269,7 +298,8 @@ void BeginGroupFrame(bool vertical, GUILayoutOptions options) {
 void BeginRoot() {
   const int key = ++L().counter;
   PushFrame(FrameKind::Area, true,
-            {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}, key, -1, {});
+            {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}, key,
+            -1, {});
   L().stack.back().root = true;
 }
 
@@ -278,7 +308,8 @@ void BeginRoot() {
 void GUILayout::BeginArea(const Rect& rect) {
   GUI::BeginGroup(rect);
   const int key = ++L().counter;
-  PushFrame(FrameKind::Area, true, {0, 0, std::abs(rect.width), std::abs(rect.height)}, key, -1, {});
+  PushFrame(FrameKind::Area, true, {0, 0, std::abs(rect.width), std::abs(rect.height)}, key, -1,
+            {});
 }
 
 void GUILayout::EndArea() {
@@ -320,12 +351,14 @@ Vector2 GUILayout::BeginScrollView(Vector2 scrollPosition, GUILayoutOptions opti
   const Rect rect = NextRect(PreviousSelf(key, opts, true), &index);
   Measure content;
   if (auto it = L().previous.find(key); it != L().previous.end()) content = it->second.content;
-  const float bar = GUI::Skin().verticalScrollbar.fixedWidth > 0 ? GUI::Skin().verticalScrollbar.fixedWidth : 12.0f;
+  const float bar = GUI::Skin().verticalScrollbar.fixedWidth > 0
+                        ? GUI::Skin().verticalScrollbar.fixedWidth
+                        : 12.0f;
   const float viewWidth = content.natural.y > rect.height ? rect.width - bar : rect.width;
   const Rect view{0, 0, std::max(0.0f, viewWidth), content.natural.y};
   const Vector2 scroll = GUI::BeginScrollView(rect, scrollPosition, view);
-  PushFrame(FrameKind::Scroll, true, {0, 0, view.width, std::max(view.height, rect.height)}, key, index,
-            std::move(opts));
+  PushFrame(FrameKind::Scroll, true, {0, 0, view.width, std::max(view.height, rect.height)}, key,
+            index, std::move(opts));
   return scroll;
 }
 
@@ -334,15 +367,20 @@ void GUILayout::EndScrollView() {
   GUI::EndScrollView();
 }
 
-Rect GUILayout::GetRect(const GUIContent& content, const GUIStyle& style, GUILayoutOptions options) {
+Rect GUILayout::GetRect(const GUIContent& content, const GUIStyle& style,
+                        GUILayoutOptions options) {
   return NextRect(FromStyle(content, style, std::vector<GUILayoutOption>(options)));
 }
 
-void GUILayout::Label(const GUIContent& content, GUILayoutOptions options) { Label(content, GUI::Skin().label, options); }
+void GUILayout::Label(const GUIContent& content, GUILayoutOptions options) {
+  Label(content, GUI::Skin().label, options);
+}
 void GUILayout::Label(const GUIContent& content, const GUIStyle& style, GUILayoutOptions options) {
   GUI::Label(GetRect(content, style, options), content, style);
 }
-void GUILayout::Box(const GUIContent& content, GUILayoutOptions options) { Box(content, GUI::Skin().box, options); }
+void GUILayout::Box(const GUIContent& content, GUILayoutOptions options) {
+  Box(content, GUI::Skin().box, options);
+}
 void GUILayout::Box(const GUIContent& content, const GUIStyle& style, GUILayoutOptions options) {
   GUI::Box(GetRect(content, style, options), content, style);
 }
@@ -355,13 +393,15 @@ bool GUILayout::Button(const GUIContent& content, const GUIStyle& style, GUILayo
 bool GUILayout::RepeatButton(const GUIContent& content, GUILayoutOptions options) {
   return RepeatButton(content, GUI::Skin().button, options);
 }
-bool GUILayout::RepeatButton(const GUIContent& content, const GUIStyle& style, GUILayoutOptions options) {
+bool GUILayout::RepeatButton(const GUIContent& content, const GUIStyle& style,
+                             GUILayoutOptions options) {
   return GUI::RepeatButton(GetRect(content, style, options), content, style);
 }
 bool GUILayout::Toggle(bool value, const GUIContent& content, GUILayoutOptions options) {
   return Toggle(value, content, GUI::Skin().toggle, options);
 }
-bool GUILayout::Toggle(bool value, const GUIContent& content, const GUIStyle& style, GUILayoutOptions options) {
+bool GUILayout::Toggle(bool value, const GUIContent& content, const GUIStyle& style,
+                       GUILayoutOptions options) {
   return GUI::Toggle(GetRect(content, style, options), value, content, style);
 }
 float GUILayout::HorizontalSlider(float value, float left, float right, GUILayoutOptions options) {

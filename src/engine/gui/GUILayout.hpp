@@ -21,7 +21,16 @@ namespace engine {
 
 /// One sizing option of a layout call; make them with GUILayout::Width(...) and friends.
 struct GUILayoutOption {
-  enum class Type { Width, Height, MinWidth, MaxWidth, MinHeight, MaxHeight, ExpandWidth, ExpandHeight };
+  enum class Type {
+    Width,
+    Height,
+    MinWidth,
+    MaxWidth,
+    MinHeight,
+    MaxHeight,
+    ExpandWidth,
+    ExpandHeight
+  };
   Type type;
   float value;
 };
@@ -35,12 +44,24 @@ class GUILayout {
 
   static GUILayoutOption Width(float pixels) { return {GUILayoutOption::Type::Width, pixels}; }
   static GUILayoutOption Height(float pixels) { return {GUILayoutOption::Type::Height, pixels}; }
-  static GUILayoutOption MinWidth(float pixels) { return {GUILayoutOption::Type::MinWidth, pixels}; }
-  static GUILayoutOption MaxWidth(float pixels) { return {GUILayoutOption::Type::MaxWidth, pixels}; }
-  static GUILayoutOption MinHeight(float pixels) { return {GUILayoutOption::Type::MinHeight, pixels}; }
-  static GUILayoutOption MaxHeight(float pixels) { return {GUILayoutOption::Type::MaxHeight, pixels}; }
-  static GUILayoutOption ExpandWidth(bool expand) { return {GUILayoutOption::Type::ExpandWidth, expand ? 1.0f : 0.0f}; }
-  static GUILayoutOption ExpandHeight(bool expand) { return {GUILayoutOption::Type::ExpandHeight, expand ? 1.0f : 0.0f}; }
+  static GUILayoutOption MinWidth(float pixels) {
+    return {GUILayoutOption::Type::MinWidth, pixels};
+  }
+  static GUILayoutOption MaxWidth(float pixels) {
+    return {GUILayoutOption::Type::MaxWidth, pixels};
+  }
+  static GUILayoutOption MinHeight(float pixels) {
+    return {GUILayoutOption::Type::MinHeight, pixels};
+  }
+  static GUILayoutOption MaxHeight(float pixels) {
+    return {GUILayoutOption::Type::MaxHeight, pixels};
+  }
+  static GUILayoutOption ExpandWidth(bool expand) {
+    return {GUILayoutOption::Type::ExpandWidth, expand ? 1.0f : 0.0f};
+  }
+  static GUILayoutOption ExpandHeight(bool expand) {
+    return {GUILayoutOption::Type::ExpandHeight, expand ? 1.0f : 0.0f};
+  }
 
   /// A fixed area (GUI coordinates of the current group); children stack vertically in it.
   static void BeginArea(const Rect& rect);
@@ -56,16 +77,21 @@ class GUILayout {
   static void EndScrollView();
 
   static void Label(const GUIContent& content, GUILayoutOptions options = {});
-  static void Label(const GUIContent& content, const GUIStyle& style, GUILayoutOptions options = {});
+  static void Label(const GUIContent& content, const GUIStyle& style,
+                    GUILayoutOptions options = {});
   static void Box(const GUIContent& content, GUILayoutOptions options = {});
   static void Box(const GUIContent& content, const GUIStyle& style, GUILayoutOptions options = {});
   static bool Button(const GUIContent& content, GUILayoutOptions options = {});
-  static bool Button(const GUIContent& content, const GUIStyle& style, GUILayoutOptions options = {});
+  static bool Button(const GUIContent& content, const GUIStyle& style,
+                     GUILayoutOptions options = {});
   static bool RepeatButton(const GUIContent& content, GUILayoutOptions options = {});
-  static bool RepeatButton(const GUIContent& content, const GUIStyle& style, GUILayoutOptions options = {});
+  static bool RepeatButton(const GUIContent& content, const GUIStyle& style,
+                           GUILayoutOptions options = {});
   static bool Toggle(bool value, const GUIContent& content, GUILayoutOptions options = {});
-  static bool Toggle(bool value, const GUIContent& content, const GUIStyle& style, GUILayoutOptions options = {});
-  static float HorizontalSlider(float value, float left, float right, GUILayoutOptions options = {});
+  static bool Toggle(bool value, const GUIContent& content, const GUIStyle& style,
+                     GUILayoutOptions options = {});
+  static float HorizontalSlider(float value, float left, float right,
+                                GUILayoutOptions options = {});
   /// A gap of `pixels` along the group's direction.
   static void Space(float pixels);
   /// A gap that takes whatever the group has left.
@@ -73,7 +99,8 @@ class GUILayout {
 
   /// The rectangle the next control of the current group gets, for a control of this style
   /// and content; for custom controls drawn with GUI calls.
-  static Rect GetRect(const GUIContent& content, const GUIStyle& style, GUILayoutOptions options = {});
+  static Rect GetRect(const GUIContent& content, const GUIStyle& style,
+                      GUILayoutOptions options = {});
 
   /// Pass hooks, run by GUI::BeginPass / EndPass.
   static void BeginPass();

@@ -36,15 +36,23 @@ TexturePtr Rounded(const std::string& name, int size, float radius, Color fill, 
 
 struct DefaultTextures {
   TexturePtr box = Rounded("gui/box", 16, 5, {0.1f, 0.1f, 0.1f, 0.6f}, {0.3f, 0.3f, 0.3f, 0.8f});
-  TexturePtr button = Rounded("gui/button", 16, 4, {0.35f, 0.35f, 0.35f, 1}, {0.15f, 0.15f, 0.15f, 1});
-  TexturePtr buttonHover = Rounded("gui/button-hover", 16, 4, {0.45f, 0.45f, 0.45f, 1}, {0.2f, 0.2f, 0.2f, 1});
-  TexturePtr buttonActive = Rounded("gui/button-active", 16, 4, {0.2f, 0.2f, 0.2f, 1}, {0.1f, 0.1f, 0.1f, 1});
-  TexturePtr toggleOff = Rounded("gui/toggle", 14, 3, {0.25f, 0.25f, 0.25f, 1}, {0.1f, 0.1f, 0.1f, 1});
-  TexturePtr toggleOn = Rounded("gui/toggle-on", 14, 3, {0.3f, 0.6f, 0.9f, 1}, {0.1f, 0.1f, 0.1f, 1});
-  TexturePtr window = Rounded("gui/window", 32, 8, {0.15f, 0.15f, 0.15f, 0.9f}, {0.35f, 0.35f, 0.35f, 1});
-  TexturePtr track = Rounded("gui/slider", 12, 4, {0.1f, 0.1f, 0.1f, 0.8f}, {0.25f, 0.25f, 0.25f, 1});
+  TexturePtr button =
+      Rounded("gui/button", 16, 4, {0.35f, 0.35f, 0.35f, 1}, {0.15f, 0.15f, 0.15f, 1});
+  TexturePtr buttonHover =
+      Rounded("gui/button-hover", 16, 4, {0.45f, 0.45f, 0.45f, 1}, {0.2f, 0.2f, 0.2f, 1});
+  TexturePtr buttonActive =
+      Rounded("gui/button-active", 16, 4, {0.2f, 0.2f, 0.2f, 1}, {0.1f, 0.1f, 0.1f, 1});
+  TexturePtr toggleOff =
+      Rounded("gui/toggle", 14, 3, {0.25f, 0.25f, 0.25f, 1}, {0.1f, 0.1f, 0.1f, 1});
+  TexturePtr toggleOn =
+      Rounded("gui/toggle-on", 14, 3, {0.3f, 0.6f, 0.9f, 1}, {0.1f, 0.1f, 0.1f, 1});
+  TexturePtr window =
+      Rounded("gui/window", 32, 8, {0.15f, 0.15f, 0.15f, 0.9f}, {0.35f, 0.35f, 0.35f, 1});
+  TexturePtr track =
+      Rounded("gui/slider", 12, 4, {0.1f, 0.1f, 0.1f, 0.8f}, {0.25f, 0.25f, 0.25f, 1});
   TexturePtr thumb = Rounded("gui/thumb", 16, 8, {0.8f, 0.8f, 0.8f, 1}, {0.3f, 0.3f, 0.3f, 1});
-  TexturePtr field = Rounded("gui/textfield", 12, 3, {0.05f, 0.05f, 0.05f, 0.9f}, {0.3f, 0.3f, 0.3f, 1});
+  TexturePtr field =
+      Rounded("gui/textfield", 12, 3, {0.05f, 0.05f, 0.05f, 0.9f}, {0.3f, 0.3f, 0.3f, 1});
 };
 
 const DefaultTextures& Textures() {
@@ -52,9 +60,11 @@ const DefaultTextures& Textures() {
   return textures;
 }
 
-void Background(GUIStyle& style, const TexturePtr& normal, int border, Color text = Color::white()) {
-  for (GUIStyleState* state : {&style.normal, &style.hover, &style.active, &style.focused,
-                               &style.onNormal, &style.onHover, &style.onActive, &style.onFocused}) {
+void Background(GUIStyle& style, const TexturePtr& normal, int border,
+                Color text = Color::white()) {
+  for (GUIStyleState* state :
+       {&style.normal, &style.hover, &style.active, &style.focused, &style.onNormal, &style.onHover,
+        &style.onActive, &style.onFocused}) {
     state->background = normal;
     state->textColor = text;
   }
@@ -65,10 +75,10 @@ void Background(GUIStyle& style, const TexturePtr& normal, int border, Color tex
 
 GUIStyle* GUISkin::FindStyle(std::string_view name) {
   const std::string key = engine::ToLower(name);
-  for (GUIStyle* style : {&box, &button, &toggle, &label, &textField, &textArea, &window,
-                          &horizontalSlider, &horizontalSliderThumb, &verticalSlider,
-                          &verticalSliderThumb, &horizontalScrollbar, &horizontalScrollbarThumb,
-                          &verticalScrollbar, &verticalScrollbarThumb, &scrollView}) {
+  for (GUIStyle* style :
+       {&box, &button, &toggle, &label, &textField, &textArea, &window, &horizontalSlider,
+        &horizontalSliderThumb, &verticalSlider, &verticalSliderThumb, &horizontalScrollbar,
+        &horizontalScrollbarThumb, &verticalScrollbar, &verticalScrollbarThumb, &scrollView}) {
     if (style->name == key) return style;
   }
   for (auto& style : customStyles) {

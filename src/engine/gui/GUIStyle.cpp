@@ -8,7 +8,8 @@ namespace {
 float TextWidth(const GUIStyle& style, const std::vector<std::string>& lines) {
   float width = 0.0f;
   for (const auto& line : lines) {
-    width = std::max(width, style.resolvedFont().LineWidth(line, style.resolvedFontSize(), style.fontStyle));
+    width = std::max(
+        width, style.resolvedFont().LineWidth(line, style.resolvedFontSize(), style.fontStyle));
   }
   return width;
 }
@@ -16,7 +17,8 @@ float TextWidth(const GUIStyle& style, const std::vector<std::string>& lines) {
 // An image is drawn at its own size, but never taller than the text beside it when there is text.
 Vector2 ImageSize(const GUIStyle& style, const GUIContent& content) {
   if (!content.image) return {};
-  Vector2 size{static_cast<float>(content.image->width()), static_cast<float>(content.image->height())};
+  Vector2 size{static_cast<float>(content.image->width()),
+               static_cast<float>(content.image->height())};
   if (!content.text.empty() && size.y > style.lineHeight() && size.y > 0.0f) {
     size = {size.x * style.lineHeight() / size.y, style.lineHeight()};
   }
@@ -31,7 +33,9 @@ float GUIStyle::resolvedFontSize() const {
   return static_cast<float>(fontSize > 0 ? fontSize : Font::kDefaultSize);
 }
 
-float GUIStyle::lineHeight() const { return resolvedFont().LineHeight(resolvedFontSize(), fontStyle); }
+float GUIStyle::lineHeight() const {
+  return resolvedFont().LineHeight(resolvedFontSize(), fontStyle);
+}
 
 Vector2 GUIStyle::CalcSize(const GUIContent& content) const {
   Vector2 size;
@@ -54,7 +58,8 @@ float GUIStyle::CalcHeight(const GUIContent& content, float width) const {
   const Vector2 image = ImageSize(*this, content);
   float textHeight = 0.0f;
   if (!content.text.empty()) {
-    const float inner = wordWrap ? width - static_cast<float>(padding.horizontal()) - image.x : 0.0f;
+    const float inner =
+        wordWrap ? width - static_cast<float>(padding.horizontal()) - image.x : 0.0f;
     const auto lines = resolvedFont().WrapLines(content.text, resolvedFontSize(), fontStyle,
                                                 wordWrap ? std::max(inner, 1.0f) : 0.0f);
     textHeight = lineHeight() * static_cast<float>(lines.size());
@@ -73,7 +78,8 @@ Rect GUIStyle::TextRect(const Rect& rect, const GUIContent& content) const {
   const int anchor = static_cast<int>(alignment);
   const float fx = static_cast<float>(anchor % 3) * 0.5f;
   const float fy = static_cast<float>(anchor / 3) * 0.5f;
-  return {inner.x + (inner.width - size.x) * fx, inner.y + (inner.height - size.y) * fy, size.x, size.y};
+  return {inner.x + (inner.width - size.x) * fx, inner.y + (inner.height - size.y) * fy, size.x,
+          size.y};
 }
 
 const GUIStyle& GUIStyle::none() {

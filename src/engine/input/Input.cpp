@@ -21,10 +21,20 @@ struct TouchEvent {
   int finger;
   Vector2 position;
 };
-struct MouseMoveEvent { Vector2 position; };
-struct MouseButtonEvent { int button; bool down; };
-struct WheelEvent { Vector2 delta; };
-struct KeyEvent { KeyCode key; bool down; };
+struct MouseMoveEvent {
+  Vector2 position;
+};
+struct MouseButtonEvent {
+  int button;
+  bool down;
+};
+struct WheelEvent {
+  Vector2 delta;
+};
+struct KeyEvent {
+  KeyCode key;
+  bool down;
+};
 
 using InputEvent = std::variant<TouchEvent, MouseMoveEvent, MouseButtonEvent, WheelEvent, KeyEvent>;
 
@@ -162,7 +172,8 @@ Touch Input::GetTouch(int index) {
 
 std::vector<Touch> Input::touches() {
   std::vector<Touch> out;
-  for (int i = 0; i < touchCount(); ++i) out.push_back(S().touches[static_cast<std::size_t>(i)].touch);
+  for (int i = 0; i < touchCount(); ++i)
+    out.push_back(S().touches[static_cast<std::size_t>(i)].touch);
   return out;
 }
 
@@ -188,9 +199,7 @@ bool Input::GetMouseButtonUp(int button) {
 bool Input::GetKey(KeyCode key) { return S().keysHeld.count(static_cast<int>(key)) > 0; }
 bool Input::GetKeyDown(KeyCode key) { return S().keysDown.count(static_cast<int>(key)) > 0; }
 bool Input::GetKeyUp(KeyCode key) { return S().keysUp.count(static_cast<int>(key)) > 0; }
-bool Input::anyKey() {
-  return !S().keysHeld.empty() || S().held[0] || S().held[1] || S().held[2];
-}
+bool Input::anyKey() { return !S().keysHeld.empty() || S().held[0] || S().held[1] || S().held[2]; }
 bool Input::anyKeyDown() {
   return !S().keysDown.empty() || S().down[0] || S().down[1] || S().down[2];
 }

@@ -8,7 +8,8 @@ namespace {
 void InitCurlOnce() {
   // A static local is initialised once even when two threads start their first transfer.
   static const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
-  if (code != CURLE_OK) throw std::runtime_error(std::string("libcurl: ") + curl_easy_strerror(code));
+  if (code != CURLE_OK)
+    throw std::runtime_error(std::string("libcurl: ") + curl_easy_strerror(code));
 }
 }  // namespace
 
@@ -41,7 +42,8 @@ void CurlHandle::SetHeaders(const std::vector<std::pair<std::string, std::string
     }
     list = grown;
   }
-  // Large bodies would otherwise wait up to a second for a "100 Continue" the server may never send.
+  // Large bodies would otherwise wait up to a second for a "100 Continue" the server may never
+  // send.
   if (curl_slist* grown = curl_slist_append(list, "Expect:")) list = grown;
   headers_.reset(list);
   curl_easy_setopt(easy_.get(), CURLOPT_HTTPHEADER, list);

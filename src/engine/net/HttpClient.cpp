@@ -84,7 +84,9 @@ long Perform(const HttpRequest& request, StreamState& state) {
   }
   // An error status is a failure of the request, and its page is not the caller's body.
   curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(e, CURLOPT_BUFFERSIZE, static_cast<long>(std::clamp<std::size_t>(state.blockSize, 1024, CURL_MAX_READ_SIZE)));
+  curl_easy_setopt(
+      e, CURLOPT_BUFFERSIZE,
+      static_cast<long>(std::clamp<std::size_t>(state.blockSize, 1024, CURL_MAX_READ_SIZE)));
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &state);
 
@@ -113,7 +115,8 @@ HttpResponse HttpClient::Send(const HttpRequest& request) {
   return response;
 }
 
-long HttpClient::Stream(const HttpRequest& request, const BlockHandler& onBlock, std::size_t blockSize) {
+long HttpClient::Stream(const HttpRequest& request, const BlockHandler& onBlock,
+                        std::size_t blockSize) {
   StreamState state;
   state.onBlock = &onBlock;
   state.blockSize = std::max<std::size_t>(blockSize, 1);

@@ -71,8 +71,10 @@ class HttpClient {
   /// Sends `request` and reads the whole body. Throws HttpError.
   static HttpResponse Send(const HttpRequest& request);
   /// Sends `request` and hands the body to `onBlock` in blocks of at most `blockSize` bytes (an
-  /// empty body calls it never). Returns the HTTP status. Throws HttpError, or what `onBlock` threw.
-  static long Stream(const HttpRequest& request, const BlockHandler& onBlock, std::size_t blockSize = 16384);
+  /// empty body calls it never). Returns the HTTP status. Throws HttpError, or what `onBlock`
+  /// threw.
+  static long Stream(const HttpRequest& request, const BlockHandler& onBlock,
+                     std::size_t blockSize = 16384);
 };
 
 }  // namespace engine

@@ -62,17 +62,21 @@ struct WebRequest::Transfer {
   static int OnProgress(void* user, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal,
                         curl_off_t upNow) {
     auto* request = static_cast<WebRequest*>(user);
-    if (downTotal > 0) request->downloadProgress_ = static_cast<float>(downNow) / static_cast<float>(downTotal);
-    if (upTotal > 0) request->uploadProgress_ = static_cast<float>(upNow) / static_cast<float>(upTotal);
+    if (downTotal > 0)
+      request->downloadProgress_ = static_cast<float>(downNow) / static_cast<float>(downTotal);
+    if (upTotal > 0)
+      request->uploadProgress_ = static_cast<float>(upNow) / static_cast<float>(upTotal);
     return 0;
   }
 };
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
-  return std::make_shared<WebRequest>(Key{}, "GET", std::move(url), std::string(), std::vector<Header>());
+  return std::make_shared<WebRequest>(Key{}, "GET", std::move(url), std::string(),
+                                      std::vector<Header>());
 }
 
-std::shared_ptr<WebRequest> WebRequest::PostForm(std::string url, const std::vector<FormField>& fields) {
+std::shared_ptr<WebRequest> WebRequest::PostForm(std::string url,
+                                                 const std::vector<FormField>& fields) {
   std::string body;
   for (const auto& field : fields) {
     if (!body.empty()) body += '&';
@@ -80,17 +84,25 @@ std::shared_ptr<WebRequest> WebRequest::PostForm(std::string url, const std::vec
     body += '=';
     body += net_detail::UrlEncode(field.value);
   }
+  return std::make_shared<WebRequest>(
+      Key{}, "POST", std::move(url), std::move(body),
+      std::vector<Header>{{"Content-Type", "application/x-www-form-urlencoded"}});
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body,
+                                             std::vector<Header> headers) {
+  if (!HasHeader(headers, "Content-Type"))
+    headers.emplace_back("Content-Type", "application/octet-stream");
   return std::make_shared<WebRequest>(Key{}, "POST", std::move(url), std::move(body),
-                                      std::vector<Header>{{"Content-Type", "application/x-www-form-urlencoded"}});
+                                      std::move(headers));
 }
 
-std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::vector<Header> headers) {
-  if (!HasHeader(headers, "Content-Type")) headers.emplace_back("Content-Type", "application/octet-stream");
-  return std::make_shared<WebRequest>(Key{}, "POST", std::move(url), std::move(body), std::move(headers));
-}
-
-WebRequest::WebRequest(Key, std::string method, std::string url, std::string body, std::vector<Header> headers)
-    : method_(std::move(method)), url_(std::move(url)), body_(std::move(body)), headers_(std::move(headers)) {}
+WebRequest::WebRequest(Key, std::string method, std::string url, std::string body,
+                       std::vector<Header> headers)
+    : method_(std::move(method)),
+      url_(std::move(url)),
+      body_(std::move(body)),
+      headers_(std::move(headers)) {}
 
 WebRequest::~WebRequest() = default;
 
@@ -215,7 +227,8 @@ void WebRequest::WaitBlocking() {
       if (isDone()) break;
       curl_multi_poll(state.multi.get(), nullptr, 0, 50, nullptr);
     } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a blocking send on another thread
+      std::this_thread::sleep_for(
+          std::chrono::milliseconds(1));  // a blocking send on another thread
     }
   }
 }
@@ -225,7 +238,8 @@ void WebRequest::Abort() {
   auto self = shared_from_this();
   auto& state = State();
   if (inFrameLoop_) {
-    if (state.multi && transfer_) curl_multi_remove_handle(state.multi.get(), transfer_->handle.get());
+    if (state.multi && transfer_)
+      curl_multi_remove_handle(state.multi.get(), transfer_->handle.get());
     std::erase(state.running, self);
     inFrameLoop_ = false;
   }

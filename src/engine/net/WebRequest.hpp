@@ -41,12 +41,15 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   static std::shared_ptr<WebRequest> Get(std::string url);
   /// A POST of `fields`, URL-encoded in order ("a=1&b=2"), as application/x-www-form-urlencoded.
   /// No fields post an empty body.
-  static std::shared_ptr<WebRequest> PostForm(std::string url, const std::vector<FormField>& fields);
+  static std::shared_ptr<WebRequest> PostForm(std::string url,
+                                              const std::vector<FormField>& fields);
   /// A POST of `body` as is. Without a Content-Type among `headers` it goes as
   /// application/octet-stream.
-  static std::shared_ptr<WebRequest> Post(std::string url, std::string body, std::vector<Header> headers = {});
+  static std::shared_ptr<WebRequest> Post(std::string url, std::string body,
+                                          std::vector<Header> headers = {});
 
-  WebRequest(Key, std::string method, std::string url, std::string body, std::vector<Header> headers);
+  WebRequest(Key, std::string method, std::string url, std::string body,
+             std::vector<Header> headers);
   ~WebRequest();
   WebRequest(const WebRequest&) = delete;
   WebRequest& operator=(const WebRequest&) = delete;
@@ -56,7 +59,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   /// Whole-transfer time limit in seconds; 0 (the default) waits as long as the server takes.
   void SetTimeout(int seconds) { timeoutSeconds_ = seconds; }
 
-  /// Starts the transfer, polled by the frame loop; returns this request. Sending twice does nothing.
+  /// Starts the transfer, polled by the frame loop; returns this request. Sending twice does
+  /// nothing.
   std::shared_ptr<WebRequest> Send();
   /// Transfers on the calling thread until done; returns this request. If it was already sent
   /// with `Send()`, waits for it as `WaitBlocking()` does.

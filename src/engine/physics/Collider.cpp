@@ -146,7 +146,8 @@ void CapsuleCollider::SetCenter(const Vector3& center) {
 float CapsuleCollider::ScaledRadius() const {
   const Vector3 s = AbsScale();
   const int axis = std::clamp(direction_, 0, 2);
-  const float across = axis == 0 ? MaxAbs(s.y, s.z) : (axis == 1 ? MaxAbs(s.x, s.z) : MaxAbs(s.x, s.y));
+  const float across =
+      axis == 0 ? MaxAbs(s.y, s.z) : (axis == 1 ? MaxAbs(s.x, s.z) : MaxAbs(s.x, s.y));
   return std::fabs(radius_) * across;
 }
 
@@ -168,9 +169,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape() const {
   const float segment = 2 * ScaledHalfSegment();
   if (segment <= 0) return std::make_unique<btSphereShape>(r);
   switch (std::clamp(direction_, 0, 2)) {
-    case 0: return std::make_unique<btCapsuleShapeX>(r, segment);
-    case 2: return std::make_unique<btCapsuleShapeZ>(r, segment);
-    default: return std::make_unique<btCapsuleShape>(r, segment);
+    case 0:
+      return std::make_unique<btCapsuleShapeX>(r, segment);
+    case 2:
+      return std::make_unique<btCapsuleShapeZ>(r, segment);
+    default:
+      return std::make_unique<btCapsuleShape>(r, segment);
   }
 }
 

@@ -16,7 +16,8 @@ namespace {
 struct FirstHit : btCollisionWorld::ClosestRayResultCallback {
   using ClosestRayResultCallback::ClosestRayResultCallback;
   int child = -1;
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                           bool normalInWorldSpace) override {
     child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
     return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
   }
@@ -42,13 +43,15 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
     if (!entry->object) continue;
     for (const auto& ref : entry->colliders) {
       Collider* c = ref.get();
-      if (c && c->inPhysics() && (c->ClosestPoint(center) - center).sqrMagnitude() <= r2) found.push_back(c);
+      if (c && c->inPhysics() && (c->ClosestPoint(center) - center).sqrMagnitude() <= r2)
+        found.push_back(c);
     }
   }
   return found;
 }
 
-bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance) {
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                      float maxDistance) {
   auto* world = PhysicsWorld::TryCurrent();
   if (!world || direction.sqrMagnitude() == 0) return false;
   world->Flush();

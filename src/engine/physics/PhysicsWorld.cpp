@@ -40,7 +40,8 @@ bool PhysicsBody::kinematic() const { return rigidbody && rigidbody->isKinematic
 
 Collider* PhysicsBody::ColliderAt(int index) const {
   if (colliders.empty()) return nullptr;
-  if (!compound || index < 0 || index >= static_cast<int>(colliders.size())) return colliders.front().get();
+  if (!compound || index < 0 || index >= static_cast<int>(colliders.size()))
+    return colliders.front().get();
   return colliders[static_cast<std::size_t>(index)].get();
 }
 
@@ -160,7 +161,8 @@ void PhysicsWorld::Rebuild(PhysicsBody& entry) {
   if (rb) {
     std::erase_if(entry.colliders, [&](const Ref<Collider>& c) {
       if (!dynamic_cast<PlaneCollider*>(c.get())) return false;
-      Log::Warning("PlaneCollider on " + object.name() + " is left out: planes are static ground only");
+      Log::Warning("PlaneCollider on " + object.name() +
+                   " is left out: planes are static ground only");
       return true;
     });
   }
@@ -173,11 +175,13 @@ void PhysicsWorld::Rebuild(PhysicsBody& entry) {
     entry.shapes.push_back(std::make_unique<btSphereShape>(0.5f));
     shape = entry.shapes.back().get();
     solid = false;
-  } else if (entry.colliders.size() == 1 && SameBits(entry.colliders[0]->ScaledCenter(), Vector3::zero())) {
+  } else if (entry.colliders.size() == 1 &&
+             SameBits(entry.colliders[0]->ScaledCenter(), Vector3::zero())) {
     entry.shapes.push_back(entry.colliders[0]->MakeShape());
     shape = entry.shapes.back().get();
   } else {
-    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(entry.colliders.size()));
+    auto compound =
+        std::make_unique<btCompoundShape>(false, static_cast<int>(entry.colliders.size()));
     for (const auto& c : entry.colliders) {
       entry.shapes.push_back(c->MakeShape());
       btTransform local;
@@ -237,7 +241,8 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     entry->moveRotation.reset();
     const Vector3 position = t.position();
     const Quaternion rotation = t.rotation();
-    const bool moved = !SameBits(position, entry->syncedPosition) || !SameBits(rotation, entry->syncedRotation);
+    const bool moved =
+        !SameBits(position, entry->syncedPosition) || !SameBits(rotation, entry->syncedRotation);
     if (entry->kinematic()) {
       // Bullet derives the kinematic body's velocity from this move.
       body.setWorldTransform(btTransform(ToBt(rotation), ToBt(position)));
@@ -250,7 +255,8 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     }
     if (entry->dynamic()) {
       const Rigidbody& rb = *entry->rigidbody;
-      if (rb.drag() > 0) body.setLinearVelocity(body.getLinearVelocity() * (1 / (1 + rb.drag() * dt)));
+      if (rb.drag() > 0)
+        body.setLinearVelocity(body.getLinearVelocity() * (1 / (1 + rb.drag() * dt)));
       if (rb.angularDrag() > 0) {
         body.setAngularVelocity(body.getAngularVelocity() * (1 / (1 + rb.angularDrag() * dt)));
       }
@@ -303,7 +309,8 @@ void PhysicsWorld::DeliverNewContacts() {
     const std::pair<std::uint64_t, std::uint64_t> key = std::minmax(a->id, b->id);
     touching.insert(key);
     if (touching_.count(key)) continue;
-    auto found = std::find_if(fresh.begin(), fresh.end(), [&](const NewContact& c) { return c.key == key; });
+    auto found =
+        std::find_if(fresh.begin(), fresh.end(), [&](const NewContact& c) { return c.key == key; });
     if (found == fresh.end()) {
       NewContact c;
       c.key = key;
@@ -316,7 +323,8 @@ void PhysicsWorld::DeliverNewContacts() {
       // The deepest point gives the velocity of the impact.
       int deepest = 0;
       for (int p = 1; p < m->getNumContacts(); ++p) {
-        if (m->getContactPoint(p).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = p;
+        if (m->getContactPoint(p).getDistance() < m->getContactPoint(deepest).getDistance())
+          deepest = p;
       }
       const btManifoldPoint& d = m->getContactPoint(deepest);
       const btVector3 at = (d.getPositionWorldOnA() + d.getPositionWorldOnB()) * 0.5f;
@@ -334,8 +342,10 @@ void PhysicsWorld::DeliverNewContacts() {
       const Vector3 normal = FromBt(pt.m_normalWorldOnB);  // from B towards A
       Ref<Collider> colliderA(a->ColliderAt(pt.m_index0));
       Ref<Collider> colliderB(b->ColliderAt(pt.m_index1));
-      found->forA.contacts.push_back({at, normal, static_cast<float>(pt.getDistance()), colliderA, colliderB});
-      found->forB.contacts.push_back({at, -normal, static_cast<float>(pt.getDistance()), colliderB, colliderA});
+      found->forA.contacts.push_back(
+          {at, normal, static_cast<float>(pt.getDistance()), colliderA, colliderB});
+      found->forB.contacts.push_back(
+          {at, -normal, static_cast<float>(pt.getDistance()), colliderB, colliderA});
     }
   }
   touching_ = std::move(touching);

@@ -39,7 +39,7 @@ struct PhysicsBody {
   std::uint64_t id = 0;
   SceneObject* key = nullptr;  // lookup only; `object` says whether it is still alive
   Ref<SceneObject> object;
-  Ref<Rigidbody> rigidbody;  // empty: static
+  Ref<Rigidbody> rigidbody;              // empty: static
   std::vector<Ref<Collider>> colliders;  // child index order of `shape`
   bool compound = false;
   std::vector<std::unique_ptr<btCollisionShape>> shapes;  // children first, then the compound

@@ -118,10 +118,18 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
   }
   const btVector3 f = ToBt(force);
   switch (mode) {
-    case ForceMode::Force: body->applyCentralForce(f); break;
-    case ForceMode::Acceleration: body->applyCentralForce(f * mass_); break;
-    case ForceMode::Impulse: body->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: body->setLinearVelocity(body->getLinearVelocity() + f); break;
+    case ForceMode::Force:
+      body->applyCentralForce(f);
+      break;
+    case ForceMode::Acceleration:
+      body->applyCentralForce(f * mass_);
+      break;
+    case ForceMode::Impulse:
+      body->applyCentralImpulse(f);
+      break;
+    case ForceMode::VelocityChange:
+      body->setLinearVelocity(body->getLinearVelocity() + f);
+      break;
   }
   body->activate(true);
 }
@@ -144,10 +152,18 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     return basis * local;
   };
   switch (mode) {
-    case ForceMode::Force: body->applyTorque(t); break;
-    case ForceMode::Acceleration: body->applyTorque(withInertia(t)); break;
-    case ForceMode::Impulse: body->applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: body->setAngularVelocity(body->getAngularVelocity() + t); break;
+    case ForceMode::Force:
+      body->applyTorque(t);
+      break;
+    case ForceMode::Acceleration:
+      body->applyTorque(withInertia(t));
+      break;
+    case ForceMode::Impulse:
+      body->applyTorqueImpulse(t);
+      break;
+    case ForceMode::VelocityChange:
+      body->setAngularVelocity(body->getAngularVelocity() + t);
+      break;
   }
   body->activate(true);
 }

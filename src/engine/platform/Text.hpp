@@ -17,7 +17,9 @@ inline std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-inline char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char ToLowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 /// `text` with ASCII letters lower-cased.
 inline std::string ToLower(std::string_view text) {

@@ -12,12 +12,16 @@ Sprite::Sprite(TexturePtr texture, Rect rect, Vector2 pivot, float pixelsPerUnit
 
 std::shared_ptr<Sprite> Sprite::FromTexture(TexturePtr texture, float pixelsPerUnit) {
   if (!texture) return nullptr;
-  const Rect full(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+  const Rect full(0, 0, static_cast<float>(texture->width()),
+                  static_cast<float>(texture->height()));
   std::string name = texture->name();
-  return std::make_shared<Sprite>(std::move(texture), full, Vector2{0.5f, 0.5f}, pixelsPerUnit, std::move(name));
+  return std::make_shared<Sprite>(std::move(texture), full, Vector2{0.5f, 0.5f}, pixelsPerUnit,
+                                  std::move(name));
 }
 
-Vector2 Sprite::worldSize() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
+Vector2 Sprite::worldSize() const {
+  return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_};
+}
 
 Rect Sprite::textureRect() const {
   if (!texture_ || texture_->width() <= 0 || texture_->height() <= 0) return {};

@@ -1,11 +1,11 @@
 #include "engine/render/Texture2D.hpp"
 
+#include <stb/stb_image.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <optional>
-
-#include <stb/stb_image.h>
 
 namespace engine {
 namespace {
@@ -23,8 +23,8 @@ struct Decoded {
 std::optional<Decoded> Decode(std::span<const std::uint8_t> bytes) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
   int width = 0, height = 0, channels = 0;
-  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
-                                          &channels, 4);
+  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
+                                          &height, &channels, 4);
   if (pixels == nullptr) return std::nullopt;
   Decoded out;
   out.width = width;
@@ -33,7 +33,8 @@ std::optional<Decoded> Decode(std::span<const std::uint8_t> bytes) {
   // Image files store the top row first; textures keep the bottom row first.
   const std::size_t row = static_cast<std::size_t>(width) * 4;
   for (int y = 0; y < height; ++y) {
-    std::memcpy(out.rgba.data() + static_cast<std::size_t>(height - 1 - y) * row, pixels + y * row, row);
+    std::memcpy(out.rgba.data() + static_cast<std::size_t>(height - 1 - y) * row, pixels + y * row,
+                row);
   }
   stbi_image_free(pixels);
   return out;
@@ -43,7 +44,8 @@ std::optional<Decoded> Decode(std::span<const std::uint8_t> bytes) {
 
 Texture2D::Texture2D(int width, int height) { Resize(width, height); }
 
-std::shared_ptr<Texture2D> Texture2D::FromImage(std::span<const std::uint8_t> bytes, std::string name) {
+std::shared_ptr<Texture2D> Texture2D::FromImage(std::span<const std::uint8_t> bytes,
+                                                std::string name) {
   auto decoded = Decode(bytes);
   if (!decoded) return nullptr;
   auto texture = std::make_shared<Texture2D>(0, 0);
@@ -86,7 +88,8 @@ std::vector<Color> Texture2D::GetPixels() const {
   std::vector<Color> pixels;
   pixels.reserve(static_cast<std::size_t>(width_) * height_);
   for (std::size_t i = 0; i + 3 < rgba_.size(); i += 4) {
-    pixels.push_back({rgba_[i] / 255.0f, rgba_[i + 1] / 255.0f, rgba_[i + 2] / 255.0f, rgba_[i + 3] / 255.0f});
+    pixels.push_back(
+        {rgba_[i] / 255.0f, rgba_[i + 1] / 255.0f, rgba_[i + 2] / 255.0f, rgba_[i + 3] / 255.0f});
   }
   return pixels;
 }

@@ -1,9 +1,10 @@
 #include "engine/testing/Harness.hpp"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <stdexcept>
 #include <system_error>
-#include <unistd.h>
 
 #include "engine/audio/Audio.hpp"
 #include "engine/core/Time.hpp"
@@ -150,7 +151,9 @@ void Harness::Click(float x, float y) {
 void Harness::PressKey(KeyCode key) { Input::QueueKeyTap(key); }
 
 const engine::DrawList& Harness::DrawList() const { return GUI::drawList(); }
-std::vector<DrawEntry> Harness::FindText(std::string_view text) const { return GUI::drawList().WithText(text); }
+std::vector<DrawEntry> Harness::FindText(std::string_view text) const {
+  return GUI::drawList().WithText(text);
+}
 std::vector<DrawEntry> Harness::FindTexture(std::string_view name) const {
   return GUI::drawList().WithTexture(name);
 }

@@ -22,7 +22,8 @@ class ResourceRootsTest : public ::testing::Test {
     Log::SetEchoToStderr(false);
     Resources::Reset();
     static std::atomic<int> counter{0};
-    base = fs::temp_directory_path() / ("engine-roots-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    base = fs::temp_directory_path() /
+           ("engine-roots-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(base);
     first = base / "content" / "Resources";
     second = base / "generated" / "Resources";
@@ -58,9 +59,10 @@ TEST_F(ResourceRootsTest, FirstRootThatHasTheAssetWins) {
 
 TEST_F(ResourceRootsTest, LoadAllMergesRootsByNameInSortedOrder) {
   std::vector<std::string> seen;
-  for (const auto& asset : Resources::LoadAllText("Sounds")) seen.push_back(asset->path + "=" + asset->text);
-  EXPECT_EQ(seen, (std::vector<std::string>{"Sounds/a=a second", "Sounds/b=b first", "Sounds/c=c second",
-                                            "Sounds/click=from first"}));
+  for (const auto& asset : Resources::LoadAllText("Sounds"))
+    seen.push_back(asset->path + "=" + asset->text);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Sounds/a=a second", "Sounds/b=b first",
+                                            "Sounds/c=c second", "Sounds/click=from first"}));
 }
 
 TEST_F(ResourceRootsTest, RootListIsOrderedWithoutDuplicatesAndSetRootReplacesIt) {

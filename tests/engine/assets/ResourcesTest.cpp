@@ -1,5 +1,3 @@
-#include "engine/assets/Resources.hpp"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Resources.hpp"
 #include "engine/platform/Log.hpp"
 
 namespace engine {
@@ -26,19 +25,24 @@ class ResourcesTest : public ::testing::Test {
     Log::SetEchoToStderr(false);
     Resources::Reset();
     static std::atomic<int> counter{0};
-    base = fs::temp_directory_path() / ("engine-assets-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    base = fs::temp_directory_path() /
+           ("engine-assets-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(base);
     root = base / "Resources";
     fs::create_directories(root);
     Write(base / "secret.txt", "outside");
 
     Write(root / "loc.xml", "<loc/>");
-    Write(root / "utf8.txt", "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e \xE2\x9C\x93");
-    Write(root / "blob.bytes", std::string("\x00\xFF\x10\x00" "A", 5));
+    Write(root / "utf8.txt",
+          "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F"
+          "e \xE2\x9C\x93");
+    Write(root / "blob.bytes", std::string("\x00\xFF\x10\x00"
+                                           "A",
+                                           5));
     Write(root / "image.png", "\x89PNG");
     Write(root / "noext", "x");
-    for (const char* name : {"B.txt", "a.txt", "ZQLoggerConsole.txt", "ZQEvents.json", "EventManager.txt",
-                             "CustomQualitySetup.md"}) {
+    for (const char* name : {"B.txt", "a.txt", "ZQLoggerConsole.txt", "ZQEvents.json",
+                             "EventManager.txt", "CustomQualitySetup.md"}) {
       Write(root / "CustomCode" / name, std::string("text of ") + name);
     }
     Write(root / "CustomCode" / "icon.png", "not text");
@@ -61,8 +65,8 @@ class ResourcesTest : public ::testing::Test {
 
   static std::size_t CountLogs(LogType type) {
     const auto lines = Log::Captured();
-    return static_cast<std::size_t>(
-        std::count_if(lines.begin(), lines.end(), [&](const LogEntry& e) { return e.type == type; }));
+    return static_cast<std::size_t>(std::count_if(
+        lines.begin(), lines.end(), [&](const LogEntry& e) { return e.type == type; }));
   }
 
   fs::path base;
@@ -77,7 +81,8 @@ TEST_F(ResourcesTest, LoadAllTextIsSortedByteWiseAndSkipsSubFoldersAndOtherKinds
     names.push_back(asset->name);
     paths.push_back(asset->path);
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"B", "CustomQualitySetup", "EventManager", "ZQEvents", "ZQLoggerConsole", "a"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"B", "CustomQualitySetup", "EventManager", "ZQEvents",
+                                             "ZQLoggerConsole", "a"}));
   EXPECT_EQ(paths.front(), "CustomCode/B");
   EXPECT_EQ(assets[3]->text, "text of ZQEvents.json");
   // The same objects as loading one by one: the folder load fills the per-asset cache.
@@ -100,19 +105,23 @@ TEST_F(ResourcesTest, TextKeepsUtf8AndBytesStayRaw) {
   ASSERT_NE(utf8, nullptr);
   EXPECT_EQ(utf8->name, "utf8");
   EXPECT_EQ(utf8->path, "utf8");
-  EXPECT_EQ(utf8->text, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x9C\x93");  // byte-order mark dropped from text
+  EXPECT_EQ(utf8->text,
+            "Gr\xC3\xBC\xC3\x9F"
+            "e \xE2\x9C\x93");  // byte-order mark dropped from text
   ASSERT_EQ(utf8->bytes.size(), utf8->text.size() + 3);
   EXPECT_EQ(utf8->bytes[0], 0xEF);  // ... but not from the bytes
 
   const auto blob = Resources::LoadText("blob");
   ASSERT_NE(blob, nullptr);
   EXPECT_EQ(blob->bytes, (std::vector<std::uint8_t>{0x00, 0xFF, 0x10, 0x00, 'A'}));
-  EXPECT_EQ(blob->text, std::string("\x00\xFF\x10\x00" "A", 5));
+  EXPECT_EQ(blob->text, std::string("\x00\xFF\x10\x00"
+                                    "A",
+                                    5));
 }
 
 TEST_F(ResourcesTest, MissingResourcesAreNullWithoutLogging) {
-  for (const char* path : {"nope", "CustomCode", "CustomCode/icon", "image", "noext", "CustomCode/Folder", "",
-                           "CustomCode/Sub/Nope/Deeper", "loc.xml"}) {
+  for (const char* path : {"nope", "CustomCode", "CustomCode/icon", "image", "noext",
+                           "CustomCode/Folder", "", "CustomCode/Sub/Nope/Deeper", "loc.xml"}) {
     EXPECT_EQ(Resources::LoadText(path), nullptr) << path;
   }
   EXPECT_EQ(Log::Captured().size(), 0u);
@@ -145,8 +154,9 @@ TEST_F(ResourcesTest, SameNamePrefersExtensionsInOrder) {
 
 TEST_F(ResourcesTest, PathsLeavingTheRootAreRefusedWithOneWarningEach) {
   const std::string absolute = (base / "secret").string();
-  const std::vector<std::string> refused = {"../secret", "CustomCode/../../secret", "CustomCode/..", absolute,
-                                            "/etc/hostname", "..\\secret", "C:/secret"};
+  const std::vector<std::string> refused = {"../secret", "CustomCode/../../secret", "CustomCode/..",
+                                            absolute,    "/etc/hostname",           "..\\secret",
+                                            "C:/secret"};
   for (const auto& path : refused) {
     EXPECT_EQ(Resources::LoadText(path), nullptr) << path;
     EXPECT_EQ(Resources::LoadText(path), nullptr) << path;
@@ -223,16 +233,18 @@ class CustomLoaderTest : public ResourcesTest {
  protected:
   void SetUp() override {
     ResourcesTest::SetUp();
-    ResourceLoaders::RegisterLoader<Shout>({".SHOUT", ".txt"}, [this](const fs::path& file) -> std::shared_ptr<const Shout> {
-      ++calls;
-      auto bytes = Resources::ReadFile(file);
-      if (!bytes) return nullptr;
-      std::string text(bytes->begin(), bytes->end());
-      if (text == "throw") throw std::runtime_error("bad shout");
-      if (text == "null") return nullptr;
-      std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-      return std::make_shared<Shout>(Shout{text, file.filename().string()});
-    });
+    ResourceLoaders::RegisterLoader<Shout>(
+        {".SHOUT", ".txt"}, [this](const fs::path& file) -> std::shared_ptr<const Shout> {
+          ++calls;
+          auto bytes = Resources::ReadFile(file);
+          if (!bytes) return nullptr;
+          std::string text(bytes->begin(), bytes->end());
+          if (text == "throw") throw std::runtime_error("bad shout");
+          if (text == "null") return nullptr;
+          std::transform(text.begin(), text.end(), text.begin(),
+                         [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+          return std::make_shared<Shout>(Shout{text, file.filename().string()});
+        });
   }
   void TearDown() override {
     ResourceLoaders::UnregisterLoader<Shout>();
@@ -251,7 +263,8 @@ TEST_F(CustomLoaderTest, RegisteredKindLoadsByItsExtensionsAndCachesApartFromTex
   ASSERT_NE(hey, nullptr);
   EXPECT_EQ(hey->text, "HEY");
   EXPECT_EQ(hey->file, "hey.shout");
-  EXPECT_EQ(Resources::LoadText("Voices/hey")->text, "plain");  // same path, other kind, own cache entry
+  EXPECT_EQ(Resources::LoadText("Voices/hey")->text,
+            "plain");  // same path, other kind, own cache entry
 
   const auto all = Resources::LoadAll<Shout>("Voices");
   ASSERT_EQ(all.size(), 2u);
@@ -290,7 +303,9 @@ TEST_F(CustomLoaderTest, KindWithoutLoaderLogsOnceAndLoadsNothing) {
 
 TEST(ResourceLoadersTest, BadRegistrationsAreRejected) {
   struct Kind {};
-  const ResourceLoaders::Loader<Kind> loader = [](const fs::path&) { return std::make_shared<const Kind>(); };
+  const ResourceLoaders::Loader<Kind> loader = [](const fs::path&) {
+    return std::make_shared<const Kind>();
+  };
   EXPECT_THROW(ResourceLoaders::RegisterLoader<Kind>({}, loader), std::invalid_argument);
   EXPECT_THROW(ResourceLoaders::RegisterLoader<Kind>({"png"}, loader), std::invalid_argument);
   EXPECT_THROW(ResourceLoaders::RegisterLoader<Kind>({"."}, loader), std::invalid_argument);

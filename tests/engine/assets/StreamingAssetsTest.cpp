@@ -1,9 +1,9 @@
-#include "engine/assets/StreamingAssets.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/assets/StreamingAssets.hpp"
 
 namespace engine {
 namespace {
@@ -34,8 +34,10 @@ TEST_F(StreamingAssetsTest, CombineAndIsUrl) {
       {"/game/StreamingAssets/", "//zq_builds.txt", "/game/StreamingAssets/zq_builds.txt", false},
       {"relative/dir", "sub/app_config.json", "relative/dir/sub/app_config.json", false},
       {"/", "a.txt", "/a.txt", false},
-      {"https://cdn.example.test/game", "zq_project.txt", "https://cdn.example.test/game/zq_project.txt", true},
-      {"https://cdn.example.test/game/", "/zq_project.txt", "https://cdn.example.test/game/zq_project.txt", true},
+      {"https://cdn.example.test/game", "zq_project.txt",
+       "https://cdn.example.test/game/zq_project.txt", true},
+      {"https://cdn.example.test/game/", "/zq_project.txt",
+       "https://cdn.example.test/game/zq_project.txt", true},
       {"file:///", "a.txt", "file:///a.txt", true},
       {"jar:file:///data/app.apk!/assets", "a.txt", "jar:file:///data/app.apk!/assets/a.txt", true},
       {"/game/StreamingAssets", "", "/game/StreamingAssets", false},

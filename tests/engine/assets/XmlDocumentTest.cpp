@@ -1,9 +1,9 @@
-#include "engine/assets/XmlDocument.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/assets/XmlDocument.hpp"
 
 namespace engine {
 namespace {
@@ -47,11 +47,13 @@ TEST(XmlDocumentTest, ReadsElementsAttributesAndTextInDocumentOrder) {
   const auto lines = body.FirstChild("Text").Children("Line");
   ASSERT_EQ(lines.size(), 4u);  // the comment is no element
   EXPECT_EQ(lines[0].AttributeOr("text", "?"), "Play");
-  EXPECT_EQ(lines[0].FirstChild("ru").InnerText(), "\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0\xD1\x82\xD1\x8C");  // entities decoded
+  EXPECT_EQ(lines[0].FirstChild("ru").InnerText(),
+            "\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0\xD1\x82\xD1\x8C");  // entities decoded
   EXPECT_EQ(Names(lines[1].Children()), (std::vector<std::string>{"en", "en", "xx"}));
   EXPECT_EQ(lines[1].FirstChild("en").InnerText(), "You won!");  // markup inside is dropped
   EXPECT_EQ(lines[1].LastChild("en").InnerText(), "Second");
-  EXPECT_EQ(lines[1].Attributes(), (std::vector<std::pair<std::string, std::string>>{{"text", "You won!"}, {"extra", "x"}}));
+  EXPECT_EQ(lines[1].Attributes(), (std::vector<std::pair<std::string, std::string>>{
+                                       {"text", "You won!"}, {"extra", "x"}}));
   EXPECT_EQ(lines[2].FirstChild("en").InnerText(), "");
   EXPECT_EQ(lines[3].FirstChild("en").InnerText(), "a < b & c");
   EXPECT_EQ(doc.FindAll("en").size(), 5u);
@@ -125,7 +127,8 @@ TEST_P(MalformedXmlTest, GivesAClearErrorWithTheOffset) {
 INSTANTIATE_TEST_SUITE_P(
     Table, MalformedXmlTest,
     ::testing::Values(BadXml{"Empty", "", 0}, BadXml{"OnlyText", "just words", 0},
-                      BadXml{"Unclosed", "<body><Text>", 6}, BadXml{"Mismatched", "<a><b></a></b>", 6},
+                      BadXml{"Unclosed", "<body><Text>", 6},
+                      BadXml{"Mismatched", "<a><b></a></b>", 6},
                       BadXml{"BadAttribute", "<a x=1/>", 3}, BadXml{"TwoRoots", "<a/><b>", 0},
                       BadXml{"NulInside", std::string("<a>\0</a", 7), 3},
                       BadXml{"TruncatedComment", "<a><!-- never ends", 3}),

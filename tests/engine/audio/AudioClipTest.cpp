@@ -1,5 +1,3 @@
-#include "engine/audio/AudioClip.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/Resources.hpp"
+#include "engine/audio/AudioClip.hpp"
 
 namespace engine {
 namespace {
@@ -87,7 +86,8 @@ TEST(AudioClipTest, DecodesPcmOfEveryWidthAndFloat) {
       {"32-bit", {1, 1, 8000, 32, {0, 0, 0, 0xC0}}, {-0.5f}},
       {"float", {3, 1, 8000, 32, floats}, {0.5f, -0.25f}},
       {"double", {3, 1, 8000, 64, doubles}, {-0.75f}},
-      {"stereo with an extra chunk", {1, 2, 8000, 16, Pcm16({100, -100, 200, -200}), true},
+      {"stereo with an extra chunk",
+       {1, 2, 8000, 16, Pcm16({100, -100, 200, -200}), true},
        {100 / 32768.0f, -100 / 32768.0f, 200 / 32768.0f, -200 / 32768.0f}},
   };
   for (const auto& c : cases) {
@@ -95,7 +95,8 @@ TEST(AudioClipTest, DecodesPcmOfEveryWidthAndFloat) {
     const auto clip = AudioClip::DecodeWav(MakeWav(c.spec), "clip", &error);
     ASSERT_TRUE(clip) << c.what << ": " << error;
     ASSERT_EQ(clip->samples().size(), c.expected.size()) << c.what;
-    for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_NEAR(clip->samples()[i], c.expected[i], 1e-6) << c.what;
+    for (std::size_t i = 0; i < c.expected.size(); ++i)
+      EXPECT_NEAR(clip->samples()[i], c.expected[i], 1e-6) << c.what;
     EXPECT_EQ(clip->channels(), c.spec.channels);
   }
 }
@@ -172,11 +173,14 @@ TEST_P(BadWavTest, IsNullWithAReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadWavTest, ::testing::ValuesIn(BadWavs()),
-                         [](const ::testing::TestParamInfo<BadWav>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BadWav>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(AudioClipTest, BadOggIsNullWithAReason) {
   std::string error;
-  EXPECT_EQ(AudioClip::DecodeOgg(Bytes{'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0}, "x", &error), nullptr);
+  EXPECT_EQ(AudioClip::DecodeOgg(Bytes{'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0}, "x", &error),
+            nullptr);
   EXPECT_NE(error.find("Ogg Vorbis"), std::string::npos) << error;
   EXPECT_EQ(AudioClip::DecodeOgg(Bytes{1, 2, 3}, "x", &error), nullptr);
   EXPECT_NE(error.find("not an Ogg"), std::string::npos) << error;
@@ -184,7 +188,8 @@ TEST(AudioClipTest, BadOggIsNullWithAReason) {
 
 TEST(AudioClipTest, GeneratedClipsDecode) {
   const auto dir = std::filesystem::path(ARTILLERY_GENERATED_DIR) / "Resources";
-  for (const char* name : {"Sounds/click.wav", "Sounds/explosion.wav", "Music/Menu/MenuTheme1.wav"}) {
+  for (const char* name :
+       {"Sounds/click.wav", "Sounds/explosion.wav", "Music/Menu/MenuTheme1.wav"}) {
     const auto bytes = Resources::ReadFile(dir / name);
     ASSERT_TRUE(bytes) << name;
     std::string error;

@@ -1,5 +1,3 @@
-#include "engine/audio/AudioSource.hpp"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "engine/audio/AudioDevice.hpp"
 #include "engine/audio/AudioListener.hpp"
 #include "engine/audio/AudioMixer.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/testing/Harness.hpp"
@@ -21,7 +20,8 @@ namespace {
 
 // A clip of `seconds` of a constant level, at 1000 Hz so lengths are exact.
 AudioClipPtr Clip(double seconds, float level = 0.5f) {
-  return std::make_shared<AudioClip>("tone", 1, 1000, std::vector<float>(static_cast<std::size_t>(seconds * 1000), level));
+  return std::make_shared<AudioClip>(
+      "tone", 1, 1000, std::vector<float>(static_cast<std::size_t>(seconds * 1000), level));
 }
 
 // Frames of 1/50 s, so clip lengths land on frame boundaries.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -61,7 +60,8 @@ DrawEntry Textured(Rect rect, engine::TexturePtr texture) {
 }
 
 // A label laid out the way GUIStyle::TextRect places it: the text block aligned in `rect`.
-DrawEntry Label(Rect rect, const std::string& text, engine::TextAnchor alignment, Color color, float size = 16) {
+DrawEntry Label(Rect rect, const std::string& text, engine::TextAnchor alignment, Color color,
+                float size = 16) {
   DrawEntry e;
   e.kind = DrawKind::Label;
   e.rect = rect;
@@ -73,7 +73,8 @@ DrawEntry Label(Rect rect, const std::string& text, engine::TextAnchor alignment
   const engine::Vector2 block = e.font->Measure(text, size);
   const int anchor = static_cast<int>(alignment);
   e.textRect = {rect.x + (rect.width - block.x) * static_cast<float>(anchor % 3) * 0.5f,
-                rect.y + (rect.height - block.y) * static_cast<float>(anchor / 3) * 0.5f, block.x, block.y};
+                rect.y + (rect.height - block.y) * static_cast<float>(anchor / 3) * 0.5f, block.x,
+                block.y};
   return e;
 }
 
@@ -98,8 +99,8 @@ bool Near(Color32 a, Color32 b) {
 void ExpectPixels(const DrawListRasterizer& picture, const std::vector<Probe>& probes) {
   for (const auto& p : probes) {
     const Color32 got = picture.PixelAt(p.x, p.y);
-    EXPECT_TRUE(Near(got, p.expected)) << "at " << p.x << "," << p.y << " got " << int(got.r) << "," << int(got.g) << ","
-                               << int(got.b) << "," << int(got.a);
+    EXPECT_TRUE(Near(got, p.expected)) << "at " << p.x << "," << p.y << " got " << int(got.r) << ","
+                                       << int(got.g) << "," << int(got.b) << "," << int(got.a);
   }
 }
 
@@ -143,8 +144,12 @@ TEST(DrawListRasterizer, EmptyListIsTheClearColourEverywhere) {
 TEST(DrawListRasterizer, SolidBoxCoversExactlyItsRectangle) {
   DrawList list;
   list.Add(Box({10, 10, 20, 20}, Color::red()));
-  ExpectPixels(DrawListRasterizer::Render(list, 64, 64),
-               {{10, 10, kRed}, {29, 29, kRed}, {20, 20, kRed}, {9, 10, kClear}, {30, 20, kClear}, {20, 30, kClear}});
+  ExpectPixels(DrawListRasterizer::Render(list, 64, 64), {{10, 10, kRed},
+                                                          {29, 29, kRed},
+                                                          {20, 20, kRed},
+                                                          {9, 10, kClear},
+                                                          {30, 20, kClear},
+                                                          {20, 30, kClear}});
 }
 
 TEST(DrawListRasterizer, OnlyBoxesWithoutATextureAreFilled) {
@@ -176,9 +181,14 @@ TEST_P(PatternOrientation, QuadrantsLandWhereTheTransformPutsThem) {
   e.flipX = o.flipX;
   e.flipY = o.flipY;
   list.Add(e);
-  ExpectPixels(DrawListRasterizer::Render(list, 120, 120),
-               {{40, 40, o.topLeft}, {80, 40, o.topRight}, {40, 80, o.bottomLeft}, {80, 80, o.bottomRight},
-                {19, 60, kClear}, {100, 60, kClear}, {60, 19, kClear}, {60, 100, kClear}});
+  ExpectPixels(DrawListRasterizer::Render(list, 120, 120), {{40, 40, o.topLeft},
+                                                            {80, 40, o.topRight},
+                                                            {40, 80, o.bottomLeft},
+                                                            {80, 80, o.bottomRight},
+                                                            {19, 60, kClear},
+                                                            {100, 60, kClear},
+                                                            {60, 19, kClear},
+                                                            {60, 100, kClear}});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Orientation{"mirroredY", 0, false, true, kRed, kGreen, kBlue, kWhite},
                       Orientation{"clockwise90", 90, false, false, kRed, kBlue, kGreen, kWhite},
                       Orientation{"half", 180, false, false, kGreen, kRed, kWhite, kBlue},
-                      Orientation{"mirroredThenTurned", 90, true, false, kGreen, kWhite, kRed, kBlue}),
+                      Orientation{"mirroredThenTurned", 90, true, false, kGreen, kWhite, kRed,
+                                  kBlue}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrawListRasterizer, RotatedRectangleLeavesItsUnrotatedBounds) {
@@ -197,8 +208,12 @@ TEST(DrawListRasterizer, RotatedRectangleLeavesItsUnrotatedBounds) {
   DrawEntry e = Box({10, 30, 60, 20}, Color::red());
   e.rotation = 90;
   list.Add(e);
-  ExpectPixels(DrawListRasterizer::Render(list, 80, 80),
-               {{40, 12, kRed}, {40, 67, kRed}, {15, 40, kClear}, {65, 40, kClear}, {29, 40, kClear}, {31, 40, kRed}});
+  ExpectPixels(DrawListRasterizer::Render(list, 80, 80), {{40, 12, kRed},
+                                                          {40, 67, kRed},
+                                                          {15, 40, kClear},
+                                                          {65, 40, kClear},
+                                                          {29, 40, kClear},
+                                                          {31, 40, kRed}});
 }
 
 TEST(DrawListRasterizer, UvRectangleShowsOnlyThatPartOfTheTexture) {
@@ -206,7 +221,8 @@ TEST(DrawListRasterizer, UvRectangleShowsOnlyThatPartOfTheTexture) {
   DrawEntry e = Textured({0, 0, 20, 20}, Pattern());
   e.uv = {0.5f, 0.5f, 0.5f, 0.5f};  // the top-right texel
   list.Add(e);
-  ExpectPixels(DrawListRasterizer::Render(list, 20, 20), {{12, 5, kWhite}, {19, 2, kWhite}, {15, 8, kWhite}});
+  ExpectPixels(DrawListRasterizer::Render(list, 20, 20),
+               {{12, 5, kWhite}, {19, 2, kWhite}, {15, 8, kWhite}});
 }
 
 TEST(DrawListRasterizer, NineSliceKeepsCornersAtTexelSizeAndStretchesTheMiddle) {
@@ -222,20 +238,26 @@ TEST(DrawListRasterizer, NineSliceKeepsCornersAtTexelSizeAndStretchesTheMiddle) 
   DrawEntry e = Textured({0, 0, 31, 31}, t);
   e.border = {1, 1, 1, 1};
   list.Add(e);
-  ExpectPixels(DrawListRasterizer::Render(list, 40, 40),
-               {{0, 0, kRed}, {30, 0, kRed}, {0, 30, kRed}, {30, 30, kRed}, {15, 0, kGreen}, {0, 15, kGreen},
-                {30, 15, kGreen}, {15, 30, kGreen}, {15, 15, kBlue}});
+  ExpectPixels(DrawListRasterizer::Render(list, 40, 40), {{0, 0, kRed},
+                                                          {30, 0, kRed},
+                                                          {0, 30, kRed},
+                                                          {30, 30, kRed},
+                                                          {15, 0, kGreen},
+                                                          {0, 15, kGreen},
+                                                          {30, 15, kGreen},
+                                                          {15, 30, kGreen},
+                                                          {15, 15, kBlue}});
 }
 
 TEST(DrawListRasterizer, TintMultipliesAndAlphaBlendsOverWhatIsThere) {
   DrawList list;
   DrawEntry white = Textured({0, 0, 10, 10}, Solid(Color::white()));
   white.tint = {1, 0, 0, 1};
-  list.Add(white);                                   // tinted red
-  list.Add(Box({0, 0, 5, 10}, {0, 0, 1, 0.5f}));     // half blue over the red
+  list.Add(white);                                // tinted red
+  list.Add(Box({0, 0, 5, 10}, {0, 0, 1, 0.5f}));  // half blue over the red
   DrawEntry opaque = Box({0, 10, 10, 10}, {0, 1, 0, 0.25f});
   opaque.alphaBlend = false;
-  list.Add(opaque);                                  // written without blending
+  list.Add(opaque);  // written without blending
   ExpectPixels(DrawListRasterizer::Render(list, 10, 20),
                {{7, 5, kRed}, {2, 5, Color32{128, 0, 128}}, {5, 15, kGreen}});
 }
@@ -271,7 +293,8 @@ class TextTest : public ::testing::Test {
 
 TEST_F(TextTest, LabelTextIsDrawnInsideItsTextRectangleOnly) {
   DrawList list;
-  const DrawEntry label = Label({20, 20, 160, 40}, "Hello", engine::TextAnchor::MiddleCenter, Color::green());
+  const DrawEntry label =
+      Label({20, 20, 160, 40}, "Hello", engine::TextAnchor::MiddleCenter, Color::green());
   list.Add(label);
   const auto picture = DrawListRasterizer::Render(list, 200, 80);
   const Rect block = label.textRect;
@@ -303,7 +326,8 @@ TEST_F(TextTest, AlignmentFollowsTheTextRectangle) {
 TEST_F(TextTest, WrappedTextKeepsTheGuiLinesAndCentresEach) {
   // Wrapped at the width of its wider word, "wide wide i" breaks into "wide wide" and "i".
   DrawList list;
-  DrawEntry e = Label({0, 0, 200, 60}, "wide wide\ni", engine::TextAnchor::UpperCenter, Color::green());
+  DrawEntry e =
+      Label({0, 0, 200, 60}, "wide wide\ni", engine::TextAnchor::UpperCenter, Color::green());
   e.text = "wide wide i";
   e.wordWrap = true;
   list.Add(e);
@@ -319,7 +343,8 @@ TEST_F(TextTest, WrappedTextKeepsTheGuiLinesAndCentresEach) {
 TEST_F(TextTest, TextTurnsWithItsEntry) {
   // A wide label turned a quarter: its text now runs down the middle column.
   DrawList list;
-  DrawEntry e = Label({0, 90, 200, 20}, "Sideways text", engine::TextAnchor::MiddleCenter, Color::green());
+  DrawEntry e =
+      Label({0, 90, 200, 20}, "Sideways text", engine::TextAnchor::MiddleCenter, Color::green());
   e.rotation = 90;
   list.Add(e);
   const auto picture = DrawListRasterizer::Render(list, 200, 200);
@@ -332,7 +357,8 @@ class PngTest : public ::testing::Test {
  protected:
   static std::shared_ptr<engine::Texture2D> Decode(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
     return engine::Texture2D::FromImage(bytes);
   }
 
@@ -362,8 +388,9 @@ TEST_F(PngTest, UnwritablePathIsReported) {
 class ScreenshotRunnerTest : public PngTest {
  protected:
   int Run(const std::string& args) {
-    auto result = test_support::RunCaptured(test_support::ShellQuote(ARTILLERY_BINARY) + " --headless --data-dir " +
-                                            test_support::ShellQuote((root_ / "data").string()) + " " + args);
+    auto result = test_support::RunCaptured(
+        test_support::ShellQuote(ARTILLERY_BINARY) + " --headless --data-dir " +
+        test_support::ShellQuote((root_ / "data").string()) + " " + args);
     output_ = std::move(result.output);
     return result.status;
   }
@@ -373,7 +400,8 @@ class ScreenshotRunnerTest : public PngTest {
 TEST_F(ScreenshotRunnerTest, ScreenshotOfAFrameHasTheScreenSizeAndIsNotBlank) {
   const auto shot = root_ / "menu.png";
   const auto dump = root_ / "menu.json";
-  ASSERT_EQ(Run("--size 480x320 --screenshot '" + shot.string() + "' --dump-gui '" + dump.string() + "' --at-frame 3"),
+  ASSERT_EQ(Run("--size 480x320 --screenshot '" + shot.string() + "' --dump-gui '" + dump.string() +
+                "' --at-frame 3"),
             0)
       << output_;
   EXPECT_TRUE(std::filesystem::exists(dump));
@@ -383,7 +411,8 @@ TEST_F(ScreenshotRunnerTest, ScreenshotOfAFrameHasTheScreenSizeAndIsNotBlank) {
   EXPECT_EQ(decoded->height(), 320);
   int drawn = 0;
   for (int y = 0; y < 320; y += 8) {
-    for (int x = 0; x < 480; x += 8) drawn += !(Color32::FromColor(decoded->GetPixel(x, y)) == kClear);
+    for (int x = 0; x < 480; x += 8)
+      drawn += !(Color32::FromColor(decoded->GetPixel(x, y)) == kClear);
   }
   EXPECT_GT(drawn, 100);  // the menu's art covers the screen
 }
@@ -395,12 +424,13 @@ TEST_F(ScreenshotRunnerTest, BadOrUnwrittenScreenshotsFailTheRun) {
     const char* message;
   };
   const std::string file = "'" + (root_ / "s.png").string() + "'";
-  for (const Case& c : {Case{"--screenshot", 2, "--screenshot needs a file name"},
-                        Case{"--screenshot " + file, 2, "--screenshot needs --at-frame"},
-                        Case{"--screenshot " + file + " --at-frame 0", 2, "--at-frame needs"},
-                        Case{"--frames 2 --screenshot " + file + " --at-frame 5", 1, "before frame 5"},
-                        Case{"--screenshot '" + (root_ / "no/such/s.png").string() + "' --at-frame 2", 1,
-                             "--screenshot: cannot write"}}) {
+  for (const Case& c :
+       {Case{"--screenshot", 2, "--screenshot needs a file name"},
+        Case{"--screenshot " + file, 2, "--screenshot needs --at-frame"},
+        Case{"--screenshot " + file + " --at-frame 0", 2, "--at-frame needs"},
+        Case{"--frames 2 --screenshot " + file + " --at-frame 5", 1, "before frame 5"},
+        Case{"--screenshot '" + (root_ / "no/such/s.png").string() + "' --at-frame 2", 1,
+             "--screenshot: cannot write"}}) {
     SCOPED_TRACE(c.args);
     EXPECT_EQ(Run(c.args), c.status) << output_;
     EXPECT_NE(output_.find(c.message), std::string::npos) << output_;

@@ -34,7 +34,7 @@ TEST(EventTest, RaiseUsesASnapshot) {
   engine::Event<>::Token second = 0;
   event.Subscribe([&] {
     calls.push_back(1);
-    event.Unsubscribe(second);          // removed before its turn: not called
+    event.Unsubscribe(second);                     // removed before its turn: not called
     event.Subscribe([&] { calls.push_back(9); });  // added during the raise: next time
   });
   second = event.Subscribe([&] { calls.push_back(2); });

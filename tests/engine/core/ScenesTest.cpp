@@ -35,7 +35,9 @@ class ScenesTest : public ::testing::Test {
     Tracked::destroys = 0;
     harness.SetScenes({
         {"Start", {}, [] { SceneObject::Create("start-root")->AddComponent<Tracked>(); }},
-        {"Level", {}, [] {
+        {"Level",
+         {},
+         [] {
            auto* root = SceneObject::Create("level-root");
            SceneObject::Create("level-child")->SetParent(root);
            root->AddComponent<Tracked>();
@@ -91,10 +93,11 @@ TEST_F(ScenesTest, SurvivorKeepsItsStateAcrossTwoLoads) {
 TEST_F(ScenesTest, LoadedEventSeesTheNewScene) {
   harness.LoadScene(0);
   std::vector<std::string> seen;
-  auto token = Scenes::sceneLoaded().Subscribe([&](const engine::SceneInfo& info, engine::LoadSceneMode) {
-    seen.push_back(info.name + ":" + std::to_string(info.buildIndex) + ":" +
-                   (SceneObject::Find("level-root") ? "objects" : "empty"));
-  });
+  auto token =
+      Scenes::sceneLoaded().Subscribe([&](const engine::SceneInfo& info, engine::LoadSceneMode) {
+        seen.push_back(info.name + ":" + std::to_string(info.buildIndex) + ":" +
+                       (SceneObject::Find("level-root") ? "objects" : "empty"));
+      });
   Scenes::LoadScene("Level");
   harness.Step();
   Scenes::sceneLoaded().Unsubscribe(token);

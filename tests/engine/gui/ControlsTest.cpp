@@ -154,10 +154,13 @@ TEST_F(GuiTest, WindowMovesWhenDraggedByItsDragArea) {
   Rect window{100, 100, 400, 300};
   int clicks = 0;
   OnGui([&] {
-    window = GUI::Window(7, window, [&](int) {
-      clicks += GUI::Button({10, 40, 100, 30}, "inside") ? 1 : 0;
-      GUI::DragWindow({0, 0, 400, 24});
-    }, "Console");
+    window = GUI::Window(
+        7, window,
+        [&](int) {
+          clicks += GUI::Button({10, 40, 100, 30}, "inside") ? 1 : 0;
+          GUI::DragWindow({0, 0, 400, 24});
+        },
+        "Console");
   });
   h.Step();
   guitest::ExpectRect(Only("inside").rect, {110, 140, 100, 30});
@@ -188,7 +191,12 @@ TEST_F(GuiTest, WindowMovesWhenDraggedByItsDragArea) {
 TEST_F(GuiTest, WindowShieldsControlsUnderItAndDrawsOnTop) {
   int under = 0, inside = 0;
   OnGui([&] {
-    GUI::Window(1, {0, 0, 300, 300}, [&](int) { inside += GUI::Button({50, 50, 100, 100}, "in") ? 1 : 0; }, "W");
+    GUI::Window(
+        1, {0, 0, 300, 300},
+        [&](int) {
+          inside += GUI::Button({50, 50, 100, 100}, "in") ? 1 : 0;
+        },
+        "W");
     under += GUI::Button({0, 0, 300, 300}, "under") ? 1 : 0;
   });
   h.Step();

@@ -54,7 +54,9 @@ TEST(FontTest, BadFontBytesAndBadUtf8GiveSafeResults) {
   const std::vector<std::uint8_t> junk{1, 2, 3, 4, 5};
   EXPECT_EQ(engine::Font::FromBytes(junk, "junk"), nullptr);
   EXPECT_EQ(engine::Font::FromFile("/no/such/font.ttf"), nullptr);
-  EXPECT_EQ(engine::Font::DecodeUtf8("a\xff" "b\xe2\x82"), U"a\uFFFDb\uFFFD");
+  EXPECT_EQ(engine::Font::DecodeUtf8("a\xff"
+                                     "b\xe2\x82"),
+            U"a\uFFFDb\uFFFD");
   EXPECT_EQ(engine::Font::DecodeUtf8("\xd0\xaf"), U"\u042F");
   const auto fallback = engine::Font::Fallback();
   EXPECT_FALSE(fallback->hasGlyphs());
@@ -80,8 +82,8 @@ TEST_P(AlignmentTest, TextBlockSitsAtItsAnchorInsideThePaddedRect) {
   const auto size = style.resolvedFont().Measure("Hello", 20);
   EXPECT_EQ(e.alignment, GetParam().anchor);
   EXPECT_FLOAT_EQ(e.fontSize, 20);
-  ExpectRect(e.textRect, {110 + (380 - size.x) * GetParam().fx, 105 + (190 - size.y) * GetParam().fy,
-                          size.x, size.y});
+  ExpectRect(e.textRect, {110 + (380 - size.x) * GetParam().fx,
+                          105 + (190 - size.y) * GetParam().fy, size.x, size.y});
 }
 
 INSTANTIATE_TEST_SUITE_P(NineAnchors, AlignmentTest,
@@ -102,7 +104,8 @@ TEST_F(GuiTest, StyleSizesAndColoursReachTheEntry) {
   style.normal.textColor = engine::Color::red();
   style.padding = {4, 4, 2, 2};
   const auto size = style.CalcSize(engine::GUIContent("Score"));
-  EXPECT_NEAR(size.x, style.resolvedFont().Measure("Score", 30, engine::FontStyle::Bold).x + 8, 1e-3);
+  EXPECT_NEAR(size.x, style.resolvedFont().Measure("Score", 30, engine::FontStyle::Bold).x + 8,
+              1e-3);
   style.fixedWidth = 77;
   EXPECT_FLOAT_EQ(style.CalcSize(engine::GUIContent("Score")).x, 77);
   OnGui([&] {

@@ -40,7 +40,8 @@ class GuiTest : public ::testing::Test {
   GuiScript* script_ = nullptr;
 };
 
-inline void ExpectRect(const engine::Rect& actual, const engine::Rect& expected, float tolerance = 0.01f) {
+inline void ExpectRect(const engine::Rect& actual, const engine::Rect& expected,
+                       float tolerance = 0.01f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);
   EXPECT_NEAR(actual.width, expected.width, tolerance);

@@ -20,10 +20,12 @@ TEST_F(GuiTest, RowWithFixedExpandingAndBoundedChildrenIsExactFromTheSecondFrame
   OnGui([&] {
     GUILayout::BeginArea({100, 50, 600, 200});
     GUILayout::BeginHorizontal();
-    GUILayout::Button("FS", {GUILayout::ExpandWidth(false), GUILayout::MinWidth(40), GUILayout::MaxWidth(40),
-                             GUILayout::MinHeight(40), GUILayout::MaxHeight(40)});
+    GUILayout::Button(
+        "FS", {GUILayout::ExpandWidth(false), GUILayout::MinWidth(40), GUILayout::MaxWidth(40),
+               GUILayout::MinHeight(40), GUILayout::MaxHeight(40)});
     GUILayout::Toggle(false, "Collapse", {GUILayout::ExpandWidth(false), GUILayout::Height(40)});
-    GUILayout::Button("Clear", {GUILayout::MinHeight(40), GUILayout::MaxHeight(40), GUILayout::MaxWidth(300)});
+    GUILayout::Button(
+        "Clear", {GUILayout::MinHeight(40), GUILayout::MaxHeight(40), GUILayout::MaxWidth(300)});
     GUILayout::Button("Rest", {GUILayout::Height(40)});
     GUILayout::EndHorizontal();
     GUILayout::EndArea();
@@ -74,7 +76,8 @@ TEST_F(GuiTest, FirstFrameIsApproximateAndShrinkingHonoursMinimums) {
   OnGui([&] {
     GUILayout::BeginArea({0, 0, 100, 100});
     GUILayout::BeginHorizontal();
-    GUILayout::Button("left", {GUILayout::MinWidth(20), GUILayout::Width(80), GUILayout::MinWidth(20)});
+    GUILayout::Button("left",
+                      {GUILayout::MinWidth(20), GUILayout::Width(80), GUILayout::MinWidth(20)});
     GUILayout::Button("right", {GUILayout::MinWidth(30), GUILayout::MaxWidth(80)});
     GUILayout::EndHorizontal();
     GUILayout::EndArea();
@@ -94,20 +97,26 @@ TEST_F(GuiTest, FirstFrameIsApproximateAndShrinkingHonoursMinimums) {
 TEST_F(GuiTest, LayoutInsideWindowAndScrollView) {
   engine::Vector2 scroll;
   OnGui([&] {
-    GUI::Window(3, {100, 100, 400, 300}, [&](int) {
-      GUILayout::Button("top", {GUILayout::Height(30)});
-      scroll = GUILayout::BeginScrollView(scroll);
-      for (int i = 0; i < 30; ++i) GUILayout::Label("line " + std::to_string(i), {GUILayout::Height(20)});
-      GUILayout::EndScrollView();
-    }, "Log");
+    GUI::Window(
+        3, {100, 100, 400, 300},
+        [&](int) {
+          GUILayout::Button("top", {GUILayout::Height(30)});
+          scroll = GUILayout::BeginScrollView(scroll);
+          for (int i = 0; i < 30; ++i)
+            GUILayout::Label("line " + std::to_string(i), {GUILayout::Height(20)});
+          GUILayout::EndScrollView();
+        },
+        "Log");
   });
   h.Step(2);
   const auto& pad = GUI::Skin().window.padding;
-  ExpectRect(Only("top").rect, {100.0f + pad.left, 100.0f + pad.top, 400.0f - pad.horizontal(), 30});
+  ExpectRect(Only("top").rect,
+             {100.0f + pad.left, 100.0f + pad.top, 400.0f - pad.horizontal(), 30});
   const auto line0 = Only("line 0");
   EXPECT_NEAR(line0.rect.y, 100 + pad.top + 30 + kGap, 0.05);
   ASSERT_TRUE(line0.hasClip);
-  EXPECT_NEAR(line0.clip.yMax(), 100 + 300 - pad.bottom, 0.05) << "the view fills the window's rest";
+  EXPECT_NEAR(line0.clip.yMax(), 100 + 300 - pad.bottom, 0.05)
+      << "the view fills the window's rest";
   EXPECT_FALSE(h.DrawList().OfKind(engine::DrawKind::Scrollbar).empty()) << "30 lines overflow";
 }
 

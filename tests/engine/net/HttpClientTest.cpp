@@ -1,13 +1,12 @@
 // The blocking HTTP client against real servers on 127.0.0.1.
 
-#include "engine/net/HttpClient.hpp"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 
+#include "engine/net/HttpClient.hpp"
 #include "engine/net/TestServer.hpp"
 
 using engine::HttpClient;
@@ -24,7 +23,8 @@ class HttpClientTest : public ::testing::Test {
     auto& r = server.routes();
     r.Get("/hello", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content("agent=" + req.get_header_value("User-Agent") +
-                          " type=" + req.get_header_value("Content-Type") + " x=" + req.get_header_value("X-Extra"),
+                          " type=" + req.get_header_value("Content-Type") +
+                          " x=" + req.get_header_value("X-Extra"),
                       "text/plain");
     });
     r.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
@@ -70,7 +70,8 @@ TEST_F(HttpClientTest, SendsUserAgentContentTypeAndHeaders) {
   request.headers = {{"X-Extra", "yes"}};
   const auto response = HttpClient::Send(request);
   EXPECT_EQ(response.status, 200);
-  EXPECT_EQ(response.body, "agent=User-Agent=Tester/1.0 type=application/x-www-form-urlencoded x=yes");
+  EXPECT_EQ(response.body,
+            "agent=User-Agent=Tester/1.0 type=application/x-www-form-urlencoded x=yes");
 }
 
 TEST_F(HttpClientTest, PostsItsBody) {
@@ -90,7 +91,8 @@ TEST_F(HttpClientTest, FailuresAreWebErrorsOrOtherErrors) {
   };
   const Case cases[] = {
       {"error status", server.Url("/missing"), 10000, HttpErrorKind::Web, 404},
-      {"refused", "http://127.0.0.1:" + std::to_string(nettest::UnusedPort()) + "/", 10000, HttpErrorKind::Web, 0},
+      {"refused", "http://127.0.0.1:" + std::to_string(nettest::UnusedPort()) + "/", 10000,
+       HttpErrorKind::Web, 0},
       {"time-out", server.Url("/slow"), 300, HttpErrorKind::Web, 0},
       {"unsupported scheme", "gopher://127.0.0.1/", 10000, HttpErrorKind::Other, 0},
       {"malformed", "http://[::1/", 10000, HttpErrorKind::Other, 0},
@@ -152,15 +154,19 @@ TEST_F(HttpClientTest, StopEndsTheTransferQuietly) {
 }
 
 TEST_F(HttpClientTest, AnExceptionOfTheCallbackReachesTheCallerUnchanged) {
-  EXPECT_THROW(HttpClient::Stream(Request("/big"), [](std::string_view) -> HttpRead { throw std::logic_error("disk full"); }),
-               std::logic_error);
+  EXPECT_THROW(
+      HttpClient::Stream(Request("/big"),
+                         [](std::string_view) -> HttpRead { throw std::logic_error("disk full"); }),
+      std::logic_error);
 }
 
 TEST(HttpClientTlsTest, UntrustedCertificateIsAWebError) {
   nettest::TempFolder folder;
   nettest::MakeSelfSignedCertificate(folder.path());
   nettest::TestServer server(folder.path() / "cert.pem", folder.path() / "key.pem");
-  server.routes().Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+  server.routes().Get("/", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("secret", "text/plain");
+  });
   server.Start();
   HttpRequest request;
   request.url = server.Url("/");

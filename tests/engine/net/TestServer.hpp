@@ -43,7 +43,8 @@ class TestServer {
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!server_->is_running()) {
-      if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("test server did not start");
+      if (std::chrono::steady_clock::now() > deadline)
+        throw std::runtime_error("test server did not start");
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
@@ -82,11 +83,14 @@ inline int UnusedPort() {
 /// the openssl command line. Nobody trusts it, which is the point.
 inline void MakeSelfSignedCertificate(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
-  const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
-                              " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1"
-                              " -keyout '" + (folder / "key.pem").string() + "' -out '" +
-                              (folder / "cert.pem").string() + "' >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) throw std::runtime_error("openssl could not make a test certificate");
+  const std::string command =
+      "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
+      " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1"
+      " -keyout '" +
+      (folder / "key.pem").string() + "' -out '" + (folder / "cert.pem").string() +
+      "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0)
+    throw std::runtime_error("openssl could not make a test certificate");
 }
 
 /// Deterministic bytes of every value, so a lost or reordered block shows.
@@ -107,7 +111,8 @@ class TempFolder {
  public:
   TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "nettest-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+    if (::mkdtemp(pattern.data()) == nullptr)
+      throw std::runtime_error("cannot make a temporary folder");
     path_ = pattern;
   }
   ~TempFolder() {

@@ -1,7 +1,5 @@
 // The engine's web requests, polled by the frame loop, against a real server on 127.0.0.1.
 
-#include "engine/net/WebRequest.hpp"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +9,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/net/TestServer.hpp"
+#include "engine/net/WebRequest.hpp"
 #include "engine/testing/Harness.hpp"
 
 using engine::WebRequest;
@@ -24,13 +23,17 @@ class WebRequestTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto& r = server.routes();
-    r.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello frames", "text/plain"); });
+    r.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("hello frames", "text/plain");
+    });
     r.Post("/form", [](const httplib::Request& req, httplib::Response& res) {
-      res.set_content(req.get_header_value("Content-Type") + "|" + req.body + "|" + req.get_param_value("name"),
-                      "text/plain");
+      res.set_content(
+          req.get_header_value("Content-Type") + "|" + req.body + "|" + req.get_param_value("name"),
+          "text/plain");
     });
     r.Post("/raw", [](const httplib::Request& req, httplib::Response& res) {
-      res.set_content(req.get_header_value("Content-Type") + "|" + req.get_header_value("X-Token") + "|" + req.body,
+      res.set_content(req.get_header_value("Content-Type") + "|" + req.get_header_value("X-Token") +
+                          "|" + req.body,
                       "text/plain");
     });
     r.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
@@ -119,7 +122,8 @@ TEST_F(WebRequestTest, FormPostEncodesFieldsInOrder) {
 
 TEST_F(WebRequestTest, RawPostSendsBodyAndHeaders) {
   const std::string body = R"({"id": 7})";
-  auto request = WebRequest::Post(server.Url("/raw"), body, {{"Content-Type", "application/json"}, {"X-Token", "t0k"}});
+  auto request = WebRequest::Post(server.Url("/raw"), body,
+                                  {{"Content-Type", "application/json"}, {"X-Token", "t0k"}});
   request->Send();
   ASSERT_TRUE(StepUntilDone(request));
   EXPECT_EQ(request->text(), "application/json|t0k|" + body);
@@ -183,7 +187,8 @@ TEST_F(WebRequestTest, BlockingWaitsRunNoFrames) {
 }
 
 TEST_F(WebRequestTest, RequestsOutliveTheirSceneAndTheCallersHandle) {
-  harness.SetScenes({engine::SceneEntry{"first", {}, [] {}}, engine::SceneEntry{"second", {}, [] {}}});
+  harness.SetScenes(
+      {engine::SceneEntry{"first", {}, [] {}}, engine::SceneEntry{"second", {}, [] {}}});
   harness.LoadScene(0);
   // Nobody keeps the handle: the frame loop does, until the transfer ends.
   std::weak_ptr<WebRequest> weak = WebRequest::Get(server.Url("/slow"))->Send();

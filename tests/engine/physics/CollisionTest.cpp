@@ -27,8 +27,9 @@ class CollisionLog : public Component {
 
  protected:
   void OnCollisionEnter(const Collision& c) override {
-    entries.push_back({c.gameObject ? c.gameObject->name() : "", c.collider ? c.collider->typeName() : "",
-                       c.relativeVelocity, c.contacts.size(), c.contacts.empty() ? Vector3{} : c.contacts[0].normal});
+    entries.push_back({c.gameObject ? c.gameObject->name() : "",
+                       c.collider ? c.collider->typeName() : "", c.relativeVelocity,
+                       c.contacts.size(), c.contacts.empty() ? Vector3{} : c.contacts[0].normal});
   }
 };
 

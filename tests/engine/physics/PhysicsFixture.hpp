@@ -25,7 +25,8 @@ class PhysicsTest : public ::testing::Test {
     return ground;
   }
 
-  SceneObject* Box(const char* name, const Vector3& at, float mass = 1, const Vector3& size = Vector3::one()) {
+  SceneObject* Box(const char* name, const Vector3& at, float mass = 1,
+                   const Vector3& size = Vector3::one()) {
     SceneObject* box = SceneObject::Create(name);
     box->transform().SetPosition(at);
     box->AddComponent<BoxCollider>()->SetSize(size);

@@ -86,7 +86,8 @@ TEST_F(PhysicsTest, ExplosionsPushNearBodiesHarderAndNothingBeyondTheRadius) {
   SceneObject* far = Box("Far", {-6, 0, 0});
   SceneObject* outside = Box("Outside", {0, 0, 11});
   SceneObject* fallOffCheck = Box("Edge", {0, 9.5f, 0});  // nearest point 9 m away
-  for (auto* o : {near, far, outside, fallOffCheck}) o->GetComponent<Rigidbody>()->SetUseGravity(false);
+  for (auto* o : {near, far, outside, fallOffCheck})
+    o->GetComponent<Rigidbody>()->SetUseGravity(false);
   for (auto* o : {near, far, outside, fallOffCheck}) {
     o->GetComponent<Rigidbody>()->AddExplosionForce(10, {0, 0, 0}, 10, 0, ForceMode::Impulse);
   }
@@ -122,9 +123,10 @@ TEST_F(PhysicsTest, OverlapSphereFindsTheCollidersTouchingIt) {
     return out;
   };
   using Names = std::vector<std::string>;
-  EXPECT_EQ(names(Physics::OverlapSphere({0, 2, 0}, 1.0f)), (Names{"Box"}));  // top face 1.5 m below
+  EXPECT_EQ(names(Physics::OverlapSphere({0, 2, 0}, 1.0f)),
+            (Names{"Box"}));  // top face 1.5 m below
   EXPECT_EQ(names(Physics::OverlapSphere({0, 2.6f, 0}, 1.0f)), Names{});
-  EXPECT_EQ(names(Physics::OverlapSphere({0, 0.5f, 0}, 0.1f)), (Names{"Box"}));  // inside it
+  EXPECT_EQ(names(Physics::OverlapSphere({0, 0.5f, 0}, 0.1f)), (Names{"Box"}));     // inside it
   EXPECT_EQ(names(Physics::OverlapSphere({5, 0.5f, 0}, 0.5f)), (Names{"Ground"}));  // just touching
   EXPECT_EQ(names(Physics::OverlapSphere({1.5f, 1.2f, 0}, 1.1f)), (Names{"Box", "Ball"}));
   // The capsule reaches 1 m along x from its centre, the ball 0.5 m: only the caps.

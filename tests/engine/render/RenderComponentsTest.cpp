@@ -67,9 +67,7 @@ TEST(RenderResourcesTest, GeneratedTexturesAndSpritesLoadByName) {
 TEST(RenderResourcesTest, AFileThatIsNoImageLoadsAsNullWithALogLine) {
   testing::Harness harness;
   std::filesystem::create_directories(harness.contentRoot() / "Resources");
-  {
-    std::ofstream(harness.contentRoot() / "Resources" / "broken.png") << "not an image";
-  }
+  { std::ofstream(harness.contentRoot() / "Resources" / "broken.png") << "not an image"; }
   EXPECT_EQ(Resources::Load<Texture2D>("broken"), nullptr);
   EXPECT_TRUE(harness.LogContains("broken.png is no image")) << harness.LogText();
 }

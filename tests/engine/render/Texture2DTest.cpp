@@ -1,12 +1,11 @@
-#include "engine/render/Texture2D.hpp"
-
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include <stb/stb_image_write.h>
+#include "engine/render/Texture2D.hpp"
 
 namespace engine {
 namespace {
@@ -17,13 +16,15 @@ std::vector<std::uint8_t> StripesPng() {
   std::vector<std::uint8_t> rgba;
   const std::uint8_t rows[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
   for (const auto& row : rows) {
-    for (int x = 0; x < 2; ++x) rgba.insert(rgba.end(), {row[0], row[1], row[2], static_cast<std::uint8_t>(x ? 128 : 255)});
+    for (int x = 0; x < 2; ++x)
+      rgba.insert(rgba.end(), {row[0], row[1], row[2], static_cast<std::uint8_t>(x ? 128 : 255)});
   }
   std::vector<std::uint8_t> png;
   stbi_write_png_to_func(
       [](void* context, void* data, int size) {
         auto* out = static_cast<std::vector<std::uint8_t>*>(context);
-        out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+        out->insert(out->end(), static_cast<std::uint8_t*>(data),
+                    static_cast<std::uint8_t*>(data) + size);
       },
       &png, 2, 3, 4, rgba.data(), 2 * 4);
   return png;
@@ -43,9 +44,12 @@ TEST(Texture2DTest, DecodesPngWithTheBottomRowFirst) {
 }
 
 TEST(Texture2DTest, GarbageIsNoImage) {
-  const std::vector<std::vector<std::uint8_t>> bad = {
-      {}, {0x89, 'P', 'N', 'G'}, std::vector<std::uint8_t>(64, 0xAB), {'G', 'I', 'F', '8', '9', 'a', 1, 0}};
-  for (const auto& bytes : bad) EXPECT_EQ(Texture2D::FromImage(bytes), nullptr) << bytes.size() << " bytes";
+  const std::vector<std::vector<std::uint8_t>> bad = {{},
+                                                      {0x89, 'P', 'N', 'G'},
+                                                      std::vector<std::uint8_t>(64, 0xAB),
+                                                      {'G', 'I', 'F', '8', '9', 'a', 1, 0}};
+  for (const auto& bytes : bad)
+    EXPECT_EQ(Texture2D::FromImage(bytes), nullptr) << bytes.size() << " bytes";
   auto png = StripesPng();
   png.resize(png.size() / 2);  // truncated in the middle of the pixel data
   EXPECT_EQ(Texture2D::FromImage(png), nullptr);
