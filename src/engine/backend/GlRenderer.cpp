@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/gui/Font.hpp"
 #include "engine/math/Mathf.hpp"
 #include "engine/math/Matrix4x4.hpp"
+#include "engine/platform/Quality.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -201,6 +203,7 @@ struct TextureEntry {
   std::weak_ptr<const Texture2D> texture;
   GLuint id = 0;
   std::uint64_t version = 0;
+  int limit = 0;  // the master texture limit it was uploaded under
 };
 
 struct GlyphSlot {
@@ -256,17 +259,24 @@ struct GlRenderer::State {
     auto& entry = textures[texture.get()];
     // A dead texture's address may have been reused by a new one: then this is a new texture.
     const bool same = !entry.texture.expired() && entry.texture.lock() == texture;
-    if (entry.id != 0 && same && entry.version == texture->version()) return entry.id;
+    const int limit = Quality::masterTextureLimit();
+    if (entry.id != 0 && same && entry.version == texture->version() && entry.limit == limit)
+      return entry.id;
     if (entry.id == 0) glGenTextures(1, &entry.id);
     glBindTexture(GL_TEXTURE_2D, entry.id);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Rows are bottom-up, as GL's t axis goes: uploaded as they are.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->width(), texture->height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture->rgba().data());
+    // Rows are bottom-up, as GL's t axis goes: uploaded as they are. Each level of the master
+    // texture limit halves both sides; the GPU copy is all that shrinks, the pixels stay.
+    std::optional<Texture2D> reduced;
+    if (limit > 0) reduced = texture->Reduced(limit);
+    const Texture2D& upload = reduced ? *reduced : *texture;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, upload.width(), upload.height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, upload.rgba().data());
     entry.texture = texture;
     entry.version = texture->version();
+    entry.limit = limit;
     return entry.id;
   }
 

@@ -4,6 +4,8 @@
 //
 // Textures go to the GPU when first drawn and again whenever Texture2D::version() changes;
 // the cache holds weak pointers, so a texture that is gone loses its GPU copy on the next frame.
+// Under a master texture limit (Quality) each level halves the uploaded copy's sides; a change
+// of the limit uploads every texture again as it is next drawn.
 // Text is drawn from one glyph atlas per font, style and size, filled from Font::Rasterize.
 // Every call needs the GL context that was current when the renderer was made.
 

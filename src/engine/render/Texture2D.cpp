@@ -111,4 +111,33 @@ void Texture2D::Resize(int width, int height) {
   rgba_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
 }
 
+Texture2D Texture2D::Reduced(int levels) const {
+  if (levels <= 0 || width_ <= 0 || height_ <= 0) return *this;
+  levels = std::min(levels, 30);  // beyond that every side is 1 pixel anyway
+  Texture2D out(std::max(1, width_ >> levels), std::max(1, height_ >> levels));
+  out.name_ = name_;
+  // Block edges by proportion, so odd sizes spread their last row and column over the blocks
+  // instead of dropping them.
+  for (int y = 0; y < out.height_; ++y) {
+    const int y0 = static_cast<int>(static_cast<long long>(y) * height_ / out.height_);
+    const int y1 = static_cast<int>(static_cast<long long>(y + 1) * height_ / out.height_);
+    for (int x = 0; x < out.width_; ++x) {
+      const int x0 = static_cast<int>(static_cast<long long>(x) * width_ / out.width_);
+      const int x1 = static_cast<int>(static_cast<long long>(x + 1) * width_ / out.width_);
+      std::uint64_t sum[4] = {0, 0, 0, 0};
+      for (int sy = y0; sy < y1; ++sy) {
+        const std::uint8_t* p = rgba_.data() + (static_cast<std::size_t>(sy) * width_ + x0) * 4;
+        for (int sx = x0; sx < x1; ++sx, p += 4) {
+          for (int c = 0; c < 4; ++c) sum[c] += p[c];
+        }
+      }
+      const auto count = static_cast<std::uint64_t>(y1 - y0) * static_cast<std::uint64_t>(x1 - x0);
+      std::uint8_t* q = out.rgba_.data() + (static_cast<std::size_t>(y) * out.width_ + x) * 4;
+      for (int c = 0; c < 4; ++c) q[c] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
+    }
+  }
+  out.version_ = version_;
+  return out;
+}
+
 }  // namespace engine

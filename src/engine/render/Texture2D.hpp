@@ -44,6 +44,11 @@ class Texture2D {
   /// Raw RGBA8 bytes, rows bottom-up; 4 bytes per pixel.
   const std::vector<std::uint8_t>& rgba() const { return rgba_; }
 
+  /// A copy at 1 / 2^levels of the size (each side at least 1 pixel), every pixel the average
+  /// of the block of pixels it covers; `levels` <= 0 gives a plain copy. The renderer uploads
+  /// this under a master texture limit.
+  Texture2D Reduced(int levels) const;
+
  private:
   std::string name_;
   int width_ = 0;

@@ -19,6 +19,7 @@
 #include "engine/gui/DrawList.hpp"
 #include "engine/gui/Font.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/platform/Quality.hpp"
 #include "engine/platform/Screen.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
@@ -283,6 +284,34 @@ TEST_F(DesktopBackendTest, TexturesAreUploadedAgainOnlyAfterApplyAndDroppedWhenG
   texture.reset();
   RenderAndRead(list);
   EXPECT_EQ(backend_->gpuTextureCount(), held - 1);
+}
+
+TEST_F(DesktopBackendTest, MasterTextureLimitHalvesTexturesAsTheyAreUploaded) {
+  // 2 x 2 texels over a 200-pixel quad: at full size the quarters keep their colours; one level
+  // of limit leaves a single texel, the average of the four.
+  auto pattern = std::make_shared<engine::Texture2D>(2, 2);
+  pattern->SetPixel(0, 0, Color::red());
+  pattern->SetPixel(1, 0, Color::green());
+  pattern->SetPixel(0, 1, Color::blue());
+  pattern->SetPixel(1, 1, Color::white());
+  pattern->Apply();
+  DrawList list;
+  list.Add(Quad({400, 100, 200, 200}, pattern));
+  const Color32 average{128, 128, 128};
+
+  engine::Quality::Reset();
+  FramePixels pixels = RenderAndRead(list);
+  EXPECT_TRUE(Near(pixels.At(450, 250), {255, 0, 0}));
+  EXPECT_TRUE(Near(pixels.At(550, 150), {255, 255, 255}));
+
+  engine::Quality::SetMasterTextureLimit(1);
+  pixels = RenderAndRead(list);
+  EXPECT_TRUE(Near(pixels.At(450, 250), average)) << "a new limit uploads the texture again";
+  EXPECT_TRUE(Near(pixels.At(550, 150), average));
+
+  engine::Quality::SetMasterTextureLimit(0);
+  EXPECT_TRUE(Near(RenderAndRead(list).At(450, 250), {255, 0, 0})) << "and back to full size";
+  engine::Quality::Reset();
 }
 
 TEST_F(DesktopBackendTest, MainCameraSeesLitMeshesAndSprites) {

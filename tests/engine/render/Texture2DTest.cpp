@@ -94,5 +94,48 @@ TEST(Texture2DTest, PixelsRoundTripAndClampAtTheEdges) {
   EXPECT_EQ(texture.rgba().size(), 4u);
 }
 
+TEST(Texture2DTest, ReducedAveragesEachBlockAndHalvesPerLevel) {
+  // 4 x 2: the left half red and white, the right half black and blue (by column).
+  Texture2D texture(4, 2);
+  texture.SetName("checker");
+  const Color columns[4] = {Color::red(), Color::white(), Color::clear(), Color::blue()};
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) texture.SetPixel(x, y, columns[x]);
+  }
+  texture.Apply();
+
+  struct Case {
+    int levels;
+    int width, height;
+  };
+  const Case sizes[] = {{-1, 4, 2}, {0, 4, 2}, {1, 2, 1}, {2, 1, 1}, {40, 1, 1}};
+  for (const auto& c : sizes) {
+    const Texture2D reduced = texture.Reduced(c.levels);
+    EXPECT_EQ(reduced.width(), c.width) << "levels " << c.levels;
+    EXPECT_EQ(reduced.height(), c.height) << "levels " << c.levels;
+    EXPECT_EQ(reduced.name(), "checker");
+    EXPECT_EQ(reduced.version(), texture.version());
+  }
+  const Texture2D half = texture.Reduced(1);
+  const Color left = half.GetPixel(0, 0);  // red + white
+  EXPECT_NEAR(left.r, 1.0f, 1.0f / 255);
+  EXPECT_NEAR(left.g, 0.5f, 1.0f / 255);
+  EXPECT_NEAR(left.a, 1.0f, 1.0f / 255);
+  const Color right = half.GetPixel(1, 0);  // transparent black + blue
+  EXPECT_NEAR(right.b, 0.5f, 1.0f / 255);
+  EXPECT_NEAR(right.a, 0.5f, 1.0f / 255);
+  EXPECT_EQ(texture.width(), 4) << "the original keeps its pixels";
+
+  // An odd side spreads its last column over the blocks instead of dropping it.
+  Texture2D odd(3, 1);
+  odd.SetPixel(2, 0, Color::white());
+  const Texture2D oddHalf = odd.Reduced(1);
+  ASSERT_EQ(oddHalf.width(), 1);
+  EXPECT_NEAR(oddHalf.GetPixel(0, 0).r, 1.0f / 3, 1.0f / 255);
+
+  const Texture2D empty = Texture2D(0, 0).Reduced(2);
+  EXPECT_EQ(empty.width(), 0);
+}
+
 }  // namespace
 }  // namespace engine
