@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/RegisterComponents.hpp"
+#include "app/ScratchFolder.hpp"
 #include "config/ZQParseJsonConfig.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/backend/DesktopBackend.hpp"
@@ -62,11 +63,13 @@ struct Options {
   std::vector<ScriptedClick> clicks;
   /// Play level 1 by itself through input events; the exit code says whether it was won.
   bool autoplay = false;
+  /// Never autoplay, even in a headless run without a frame budget.
+  bool noAutoplay = false;
 };
 
 constexpr std::string_view kUsage =
-    "usage: artillery [--headless] [--frames N] [--autoplay] [--content DIR] [--data-dir DIR] "
-    "[--size WxH]\n"
+    "usage: artillery [--headless] [--frames N] [--autoplay | --no-autoplay] [--content DIR]\n"
+    "                 [--data-dir DIR] [--size WxH]\n"
     "                 [--platform NAME] [--lang LANGUAGE] [--memory MB]\n"
     "                 [--dump-gui FILE] [--screenshot FILE] [--at-frame N] [--click X,Y@FRAME "
     "...]\n";
@@ -113,6 +116,8 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
       options.headless = true;
     } else if (arg == "--autoplay") {
       options.autoplay = true;
+    } else if (arg == "--no-autoplay") {
+      options.noAutoplay = true;
     } else if (arg == "--frames" || arg == "--memory") {
       auto v = value();
       long long n = 0;
@@ -175,6 +180,7 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
   if (options.atFrame && !options.dumpGui && !options.screenshot) {
     return "--at-frame goes with --dump-gui FILE or --screenshot FILE";
   }
+  if (options.autoplay && options.noAutoplay) return "--autoplay and --no-autoplay exclude each other";
   return std::nullopt;
 }
 
@@ -303,7 +309,6 @@ int main(int argc, char** argv) {
   }
   if (options.content.empty())
     options.content = std::filesystem::path(ARTILLERY_SOURCE_DIR) / "content";
-  if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
   const auto buildJson = options.content / "build.json";
   if (!std::filesystem::is_regular_file(buildJson)) {
     std::cerr << "artillery: no content: " << buildJson.string() << " does not exist\n";
@@ -329,6 +334,26 @@ int main(int argc, char** argv) {
     if (!backend) std::cerr << "artillery: no window (" << why << "); running headless\n";
   }
   if (!backend) backend = std::make_unique<engine::HeadlessBackend>(options.width, options.height);
+  // Nobody watches a headless run, and without a frame budget it would never end: it plays.
+  if (backend->headless() && !options.frames && !options.atFrame && !options.autoplay &&
+      !options.noAutoplay) {
+    options.autoplay = true;
+    engine::Log::Info("Headless without --frames: the game plays level 1 by itself (--autoplay); "
+                      "--no-autoplay or --frames N says otherwise");
+  }
+  // A run that plays by itself leaves the person's own preferences (progress, sound) alone.
+  std::optional<ScratchFolder> scratch;
+  if (options.dataDir.empty() && (backend->headless() || options.autoplay)) {
+    scratch.emplace();
+    if (scratch->path().empty()) {
+      std::cerr << "artillery: cannot create a temporary data folder; give --data-dir DIR\n";
+      return 1;
+    }
+    options.dataDir = scratch->path();
+    engine::Log::Info("Stored preferences of this run go to " + options.dataDir.string() +
+                      " (removed at the end; --data-dir DIR keeps them)");
+  }
+  if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
   engine::EngineConfig config;
   config.contentRoot = options.content;
   config.dataDir = options.dataDir;
@@ -348,6 +373,16 @@ int main(int argc, char** argv) {
     std::cerr << "artillery: " << buildJson.string() << " lists no scenes\n";
     return 1;
   }
+  // Every scene is checked now, not when the player first reaches it.
+  bool scenesMissing = false;
+  for (const auto& entry : engine::Scenes::buildList()) {
+    if (!entry.build && !std::filesystem::is_regular_file(entry.file)) {
+      std::cerr << "artillery: " << buildJson.string() << " names the scene \"" << entry.name
+                << "\", but " << entry.file.string() << " does not exist\n";
+      scenesMissing = true;
+    }
+  }
+  if (scenesMissing) return 1;
   if (auto error = engine::Scenes::LoadSceneNow(0)) {
     std::cerr << "artillery: cannot open the first scene: " << *error << "\n";
     return 1;
@@ -376,7 +411,7 @@ int main(int argc, char** argv) {
   }
   if (autoPlayer && autoPlayer->outcome() != AutoPlayer::Outcome::Won) {
     std::cerr << "artillery: --autoplay: "
-              << (autoPlayer->outcome() == AutoPlayer::Outcome::GaveUp
+              << (autoPlayer->outcome() != AutoPlayer::Outcome::Playing
                       ? autoPlayer->summary()
                       : "the run stopped after " + std::to_string(frames) +
                             " frames, before a win after " + std::to_string(autoPlayer->shots()) +

@@ -109,6 +109,11 @@ void AutoPlayer::OnEndFrame() {
                              std::to_string(shots_) + (shots_ == 1 ? " shot" : " shots"));
     return;
   }
+  if (hud != nullptr && hud->Mode == InterfaceMode::Loose) {
+    Finish(Outcome::Lost, "level " + std::to_string(options_.levelIndex) + " lost after " +
+                              std::to_string(shots_) + (shots_ == 1 ? " shot" : " shots"));
+    return;
+  }
   if (controller == nullptr || !controller->slider || !controller->button || hud == nullptr ||
       hud->Mode != InterfaceMode::Game) {
     return;  // not a playable level (yet): the start steps of its controls are still to come

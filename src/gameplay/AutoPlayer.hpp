@@ -28,7 +28,8 @@ class AutoPlayer {
     std::int64_t maxFrames = 30000;
   };
 
-  enum class Outcome { Playing, Won, GaveUp };
+  /// Lost: the level ended in the game-over screen (a shot limit ran out).
+  enum class Outcome { Playing, Won, Lost, GaveUp };
 
   explicit AutoPlayer(Options options);
   AutoPlayer() : AutoPlayer(Options{}) {}

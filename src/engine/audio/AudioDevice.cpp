@@ -17,17 +17,40 @@ namespace {
 // the published clock only when the two are further apart than this (a seek, a long stall).
 constexpr double kMaxDrift = 0.25;
 
+// The mix never reaches full scale: a peak limiter holds every sample at or below this ceiling
+// (about -1 dBFS). It reacts at once to a louder frame and lets go over about a fifth of a
+// second, so an explosion over music ducks the mix instead of clipping it.
+constexpr float kCeiling = 0.89f;
+constexpr double kReleaseSeconds = 0.2;
+
 struct DeviceState {
   std::mutex mutex;  // guards voices and cursors; the SDL callback takes it for one buffer
   std::vector<AudioVoice> voices;
   std::map<std::uint64_t, double> cursors;  // serial -> seconds into the clip
   SDL_AudioDeviceID device = 0;
   bool sdlAudioInitialised = false;
+  float limiterGain = 1.0f;  // the callback thread's, under the mutex like the rest
 };
 
 DeviceState& state() {
   static DeviceState instance;
   return instance;
+}
+
+// Linked across channels, so the stereo image does not shift while it works.
+void Limit(float* out, int frames, int channels, int rate, float& gain) {
+  const float release = static_cast<float>(1.0 - std::exp(-1.0 / (kReleaseSeconds * rate)));
+  for (int f = 0; f < frames; ++f) {
+    float* frame = out + static_cast<std::size_t>(f) * channels;
+    float peak = 0.0f;
+    for (int c = 0; c < channels; ++c) {
+      if (!std::isfinite(frame[c])) frame[c] = 0.0f;
+      peak = std::max(peak, std::abs(frame[c]));
+    }
+    gain += (1.0f - gain) * release;
+    if (peak * gain > kCeiling) gain = kCeiling / peak;
+    for (int c = 0; c < channels; ++c) frame[c] *= gain;
+  }
 }
 
 void Callback(void*, Uint8* stream, int length) {
@@ -128,7 +151,7 @@ void AudioDevice::Mix(float* out, int frames, int channels, int rate) {
       cursor += step;
     }
   }
-  for (int i = 0; i < frames * channels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  Limit(out, frames, channels, rate, s.limiterGain);
 }
 
 void AudioDevice::Reset() {
@@ -136,6 +159,7 @@ void AudioDevice::Reset() {
   std::lock_guard lock(s.mutex);
   s.voices.clear();
   s.cursors.clear();
+  s.limiterGain = 1.0f;
 }
 
 }  // namespace engine

@@ -25,7 +25,8 @@ class AudioDevice {
   /// Main thread: the voices to be heard from now on.
   static void Publish(std::vector<AudioVoice> voices);
   /// Mixes the published voices into `out` (interleaved `channels` x `frames`, overwritten) at
-  /// `rate` Hz and moves the read positions on. The SDL callback calls it; tests may too.
+  /// `rate` Hz and moves the read positions on; a peak limiter keeps every sample below full
+  /// scale (at most 0.89). The SDL callback calls it; tests may too.
   static void Mix(float* out, int frames, int channels, int rate);
   /// Forgets the published voices and read positions.
   static void Reset();

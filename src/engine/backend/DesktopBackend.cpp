@@ -96,6 +96,13 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(const Options& options, s
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return fail(std::string("cannot start SDL video: ") + SDL_GetError());
   }
+  // SDL falls back to drivers that show nothing when no display answers; a window nobody can
+  // see is worse than a headless run.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver.empty() || driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return fail("SDL found no display (video driver \"" + driver + "\")");
+  }
   std::unique_ptr<DesktopBackend> backend(new DesktopBackend());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);

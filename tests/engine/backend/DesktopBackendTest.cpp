@@ -493,7 +493,8 @@ TEST_F(DesktopBackendTest, FrameTimeIsRealTime) {
   EXPECT_LE(seconds, 0.25);
 }
 
-// Without a display the backend says why, so the runner can fall back to headless.
+// Without a display the backend says why, so the runner can fall back to headless; SDL's
+// drivers that draw nowhere count as no display.
 TEST(DesktopBackendWithoutDisplay, CreateFailsWithAReason) {
   const char* display = std::getenv("DISPLAY");
   const std::optional<std::string> saved =
@@ -501,11 +502,18 @@ TEST(DesktopBackendWithoutDisplay, CreateFailsWithAReason) {
   int n = 150;
   while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) ++n;
   setenv("DISPLAY", (":" + std::to_string(n)).c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  std::string error;
-  auto backend = DesktopBackend::Create({}, &error);
-  EXPECT_FALSE(backend);
-  EXPECT_NE(error.find("SDL"), std::string::npos) << error;
+  struct Case {
+    const char* driver;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"x11", "SDL"}, Case{"offscreen", "no display"},
+                        Case{"dummy", "no display"}}) {
+    setenv("SDL_VIDEODRIVER", c.driver, 1);
+    std::string error;
+    auto backend = DesktopBackend::Create({}, &error);
+    EXPECT_FALSE(backend) << c.driver;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.driver << ": " << error;
+  }
   unsetenv("SDL_VIDEODRIVER");
   if (saved)
     setenv("DISPLAY", saved->c_str(), 1);

@@ -1,0 +1,80 @@
+// A run nobody watches: without a frame budget it plays by itself and ends, it keeps its
+// stored preferences out of the person's own data folder, and a scene list that names a
+// scene file that is not there is refused at start.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/RunProcess.hpp"
+#include "support/TestFolder.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ShellQuote;
+
+class HeadlessRunTest : public ::testing::Test {
+ protected:
+  // The runner with HOME and XDG_DATA_HOME inside the test's folder and no display.
+  test_support::ProcessResult Run(const std::string& args) const {
+    fs::create_directories(home());
+    return test_support::RunCaptured("env -u DISPLAY -u WAYLAND_DISPLAY HOME=" +
+                                     ShellQuote(home().string()) + " XDG_DATA_HOME=" +
+                                     ShellQuote((home() / "data").string()) + " " +
+                                     ShellQuote(ARTILLERY_BINARY) + " " + args);
+  }
+  fs::path home() const { return root_ / "home"; }
+  fs::path content() const { return root_ / "content"; }
+
+  test_support::TestFolder root_{"artillery-headless"};
+};
+
+TEST_F(HeadlessRunTest, WithoutAFrameBudgetItPlaysLevelOneAndLeavesTheHomeFolderAlone) {
+  const auto result = Run("--headless --content " +
+                          ShellQuote((fs::path(ARTILLERY_SOURCE_DIR) / "content").string()));
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("Autoplay: level 1 won after"), std::string::npos)
+      << result.output;
+  EXPECT_NE(result.output.find("Stored preferences of this run go to "), std::string::npos)
+      << result.output;
+  EXPECT_FALSE(fs::exists(home() / "data" / "artillery"));
+  EXPECT_FALSE(fs::exists(home() / ".local"));
+}
+
+TEST_F(HeadlessRunTest, FramesOrNoAutoplayKeepTheGameFromPlaying) {
+  const std::string contentArg =
+      " --content " + ShellQuote((fs::path(ARTILLERY_SOURCE_DIR) / "content").string());
+  for (const char* args : {"--headless --frames 20", "--headless --no-autoplay --frames 20"}) {
+    const auto result = Run(args + contentArg);
+    EXPECT_EQ(result.status, 0) << args << "\n" << result.output;
+    EXPECT_EQ(result.output.find("Autoplay: "), std::string::npos) << args << "\n"
+                                                                  << result.output;
+  }
+  const auto both = Run("--autoplay --no-autoplay" + contentArg);
+  EXPECT_EQ(both.status, 2) << both.output;
+  EXPECT_NE(both.output.find("exclude each other"), std::string::npos) << both.output;
+}
+
+TEST_F(HeadlessRunTest, AGivenDataFolderIsTheOneUsed) {
+  const fs::path data = root_ / "kept";
+  const auto result =
+      Run("--headless --frames 40 --data-dir " + ShellQuote(data.string()) + " --content " +
+          ShellQuote((fs::path(ARTILLERY_SOURCE_DIR) / "content").string()));
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.output.find("Stored preferences of this run go to "), std::string::npos);
+  EXPECT_TRUE(fs::exists(data)) << result.output;
+}
+
+TEST_F(HeadlessRunTest, AScenesListNamingAMissingFileIsRefusedAtStart) {
+  fs::copy(fs::path(ARTILLERY_SOURCE_DIR) / "content", content(), fs::copy_options::recursive);
+  std::ofstream(content() / "build.json") << R"({"scenes": ["MainMenu", "Level1", "Level9"]})";
+  const auto result = Run("--headless --frames 5 --content " + ShellQuote(content().string()));
+  EXPECT_EQ(result.status, 1) << result.output;
+  EXPECT_NE(result.output.find("names the scene \"Level9\""), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("Level9.json does not exist"), std::string::npos) << result.output;
+}
+
+}  // namespace
