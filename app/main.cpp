@@ -180,7 +180,8 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
   if (options.atFrame && !options.dumpGui && !options.screenshot) {
     return "--at-frame goes with --dump-gui FILE or --screenshot FILE";
   }
-  if (options.autoplay && options.noAutoplay) return "--autoplay and --no-autoplay exclude each other";
+  if (options.autoplay && options.noAutoplay)
+    return "--autoplay and --no-autoplay exclude each other";
   return std::nullopt;
 }
 
@@ -338,8 +339,9 @@ int main(int argc, char** argv) {
   if (backend->headless() && !options.frames && !options.atFrame && !options.autoplay &&
       !options.noAutoplay) {
     options.autoplay = true;
-    engine::Log::Info("Headless without --frames: the game plays level 1 by itself (--autoplay); "
-                      "--no-autoplay or --frames N says otherwise");
+    engine::Log::Info(
+        "Headless without --frames: the game plays level 1 by itself (--autoplay); "
+        "--no-autoplay or --frames N says otherwise");
   }
   // A run that plays by itself leaves the person's own preferences (progress, sound) alone.
   std::optional<ScratchFolder> scratch;

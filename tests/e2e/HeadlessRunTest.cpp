@@ -21,10 +21,10 @@ class HeadlessRunTest : public ::testing::Test {
   // The runner with HOME and XDG_DATA_HOME inside the test's folder and no display.
   test_support::ProcessResult Run(const std::string& args) const {
     fs::create_directories(home());
-    return test_support::RunCaptured("env -u DISPLAY -u WAYLAND_DISPLAY HOME=" +
-                                     ShellQuote(home().string()) + " XDG_DATA_HOME=" +
-                                     ShellQuote((home() / "data").string()) + " " +
-                                     ShellQuote(ARTILLERY_BINARY) + " " + args);
+    return test_support::RunCaptured(
+        "env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + ShellQuote(home().string()) +
+        " XDG_DATA_HOME=" + ShellQuote((home() / "data").string()) + " " +
+        ShellQuote(ARTILLERY_BINARY) + " " + args);
   }
   fs::path home() const { return root_ / "home"; }
   fs::path content() const { return root_ / "content"; }
@@ -36,8 +36,7 @@ TEST_F(HeadlessRunTest, WithoutAFrameBudgetItPlaysLevelOneAndLeavesTheHomeFolder
   const auto result = Run("--headless --content " +
                           ShellQuote((fs::path(ARTILLERY_SOURCE_DIR) / "content").string()));
   EXPECT_EQ(result.status, 0) << result.output;
-  EXPECT_NE(result.output.find("Autoplay: level 1 won after"), std::string::npos)
-      << result.output;
+  EXPECT_NE(result.output.find("Autoplay: level 1 won after"), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("Stored preferences of this run go to "), std::string::npos)
       << result.output;
   EXPECT_FALSE(fs::exists(home() / "data" / "artillery"));
@@ -50,8 +49,7 @@ TEST_F(HeadlessRunTest, FramesOrNoAutoplayKeepTheGameFromPlaying) {
   for (const char* args : {"--headless --frames 20", "--headless --no-autoplay --frames 20"}) {
     const auto result = Run(args + contentArg);
     EXPECT_EQ(result.status, 0) << args << "\n" << result.output;
-    EXPECT_EQ(result.output.find("Autoplay: "), std::string::npos) << args << "\n"
-                                                                  << result.output;
+    EXPECT_EQ(result.output.find("Autoplay: "), std::string::npos) << args << "\n" << result.output;
   }
   const auto both = Run("--autoplay --no-autoplay" + contentArg);
   EXPECT_EQ(both.status, 2) << both.output;

@@ -506,8 +506,8 @@ TEST(DesktopBackendWithoutDisplay, CreateFailsWithAReason) {
     const char* driver;
     const char* expected;
   };
-  for (const Case& c : {Case{"x11", "SDL"}, Case{"offscreen", "no display"},
-                        Case{"dummy", "no display"}}) {
+  for (const Case& c :
+       {Case{"x11", "SDL"}, Case{"offscreen", "no display"}, Case{"dummy", "no display"}}) {
     setenv("SDL_VIDEODRIVER", c.driver, 1);
     std::string error;
     auto backend = DesktopBackend::Create({}, &error);
