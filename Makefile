@@ -2,6 +2,8 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 RUN_ARGS ?=
+# e.g. make fuzz FUZZ_ARGS="--seconds 600 --target FuzzZQJSON"
+FUZZ_ARGS ?=
 
 .PHONY: all deps configure build run test bench fuzz clean
 
@@ -24,6 +26,9 @@ test: build
 
 bench: build
 	@bash scripts/run-benchmarks $(BUILD_DIR)
+
+fuzz: deps
+	@bash scripts/run-fuzz --build-dir $(BUILD_DIR)/fuzz $(FUZZ_ARGS)
 
 clean:
 	@rm -rf $(BUILD_DIR)

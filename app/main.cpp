@@ -19,9 +19,9 @@
 #include "app/RegisterComponents.hpp"
 #include "app/ScratchFolder.hpp"
 #include "config/ZQParseJsonConfig.hpp"
-#include "engine/audio/Audio.hpp"
 #include "engine/backend/DesktopBackend.hpp"
 #include "engine/backend/DrawListRasterizer.hpp"
+#include "engine/backend/EngineModules.hpp"
 #include "engine/backend/FrameLoop.hpp"
 #include "engine/backend/HeadlessBackend.hpp"
 #include "engine/core/Engine.hpp"
@@ -29,12 +29,10 @@
 #include "engine/core/Time.hpp"
 #include "engine/gui/GUI.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/physics/Physics.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/Device.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Screen.hpp"
-#include "engine/render/Rendering.hpp"
 #include "gameplay/AutoPlayer.hpp"
 
 namespace {
@@ -362,11 +360,7 @@ int main(int argc, char** argv) {
   // Textures, sprites, sounds and music are made at build time, next to the program.
   config.extraResourceRoots.push_back(std::filesystem::path(ARTILLERY_GENERATED_DIR) / "Resources");
   engine::Engine engine(config);
-  engine::InstallInput(engine);
-  engine::InstallGui(engine);
-  engine::InstallRender(engine);
-  engine::InstallAudio(engine);
-  engine::InstallPhysics(engine);
+  engine::InstallEngineModules(engine);
   if (const auto& error = engine.buildListError()) {
     std::cerr << "artillery: bad scene list: " << *error << "\n";
     return 1;

@@ -6,16 +6,14 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "engine/audio/Audio.hpp"
+#include "engine/backend/EngineModules.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/gui/GUI.hpp"
-#include "engine/physics/Physics.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/Device.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Quality.hpp"
 #include "engine/platform/Screen.hpp"
-#include "engine/render/Rendering.hpp"
 
 namespace engine::testing {
 namespace {
@@ -56,13 +54,7 @@ Harness::Harness(HarnessOptions options)
   config.loadBuildList = options_.loadBuildList;
   config.extraResourceRoots = options_.extraResourceRoots;
   engine_ = std::make_unique<Engine>(config);
-  Input::Reset();
-  GUI::Reset();
-  InstallInput(*engine_);
-  InstallGui(*engine_);
-  InstallRender(*engine_);
-  InstallAudio(*engine_);
-  InstallPhysics(*engine_);
+  InstallEngineModules(*engine_);
 }
 
 Harness::~Harness() {
