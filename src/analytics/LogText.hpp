@@ -1,0 +1,27 @@
+#pragma once
+// How the analytics plug-in and its bridges print arguments in log lines.
+
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Tallyo {
+
+/// A text argument that may be none.
+using Text = std::optional<std::string>;
+
+/// None prints as the empty text.
+inline std::string_view Shown(const Text& text) { return text ? std::string_view(*text) : ""; }
+
+/// "True" or "False".
+inline std::string_view BoolText(bool value) { return value ? "True" : "False"; }
+
+/// Shortest text that reads back as the same float, without trailing zeros ("1", "0.99").
+inline std::string FloatText(float value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+}  // namespace Tallyo
