@@ -23,8 +23,9 @@ class CustomEventsBridge : public LoggingBridge {
   void SetCustomData(const EventData&) override {}
 
  protected:
-  explicit CustomEventsBridge(std::string_view platform)
-      : LoggingBridge(platform, DataForm::Json) {}
+  explicit CustomEventsBridge(std::string_view platform,
+                              RevenueForm revenueForm = RevenueForm::Named)
+      : LoggingBridge(platform, DataForm::Json, revenueForm) {}
 };
 
 }  // namespace Tallyo

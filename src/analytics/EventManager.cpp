@@ -263,13 +263,11 @@ void EventManager::TYlogRevenue(const Text& productID, float price, int quantity
 }
 
 void EventManager::TYlogRevenueWithData(const Text& productID, float price, int quantity,
-                                        const Text& type, const Text& receipt,
-                                        const Text& data) {
+                                        const Text& type, const Text& receipt, const Text& data) {
   NativeBridge::TYlogRevenueWithData(productID, price, quantity, type, receipt, data);
   zqLogger.Log(Cat({"TYlogRevenueWithData, productID=", Shown(productID),
                     ", price=", FloatText(price), ", quantity=", std::to_string(quantity),
-                    ", type=", Shown(type), ", receipt=", Shown(receipt), ", data=",
-                    Shown(data)}));
+                    ", type=", Shown(type), ", receipt=", Shown(receipt), ", data=", Shown(data)}));
   Raise(&EventManager::RevenueLogWithDataEvent);
 }
 

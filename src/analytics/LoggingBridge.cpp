@@ -14,8 +14,8 @@ std::string Cat(std::initializer_list<std::string_view> parts) {
 
 }  // namespace
 
-LoggingBridge::LoggingBridge(std::string_view platform, DataForm dataForm)
-    : callPrefix_(Cat({"Call ", platform, ". "})), dataForm_(dataForm) {}
+LoggingBridge::LoggingBridge(std::string_view platform, DataForm dataForm, RevenueForm revenueForm)
+    : callPrefix_(Cat({"Call ", platform, ". "})), dataForm_(dataForm), revenueForm_(revenueForm) {}
 
 void LoggingBridge::Write(const std::string& line) const { EventManager::zqLogger.Log(line); }
 
@@ -76,8 +76,7 @@ void LoggingBridge::InappShopButtonClick() {
 
 void LoggingBridge::InappItemButtonClick(const Text& name, const Text& inappItemID) {
   Debug([&] {
-    return Cat(
-        {"InappItemButtonClick. name: ", Shown(name), " inappItemID: ", Shown(inappItemID)});
+    return Cat({"InappItemButtonClick. name: ", Shown(name), " inappItemID: ", Shown(inappItemID)});
   });
 }
 
@@ -106,9 +105,7 @@ void LoggingBridge::LogEvent(const Text& logEventName) {
 }
 
 void LoggingBridge::LogEvent(const Text& logEventName, const EventData& data) {
-  Debug([&] {
-    return Cat({"LogEvent. name: ", Shown(logEventName), " data: ", DataText(data)});
-  });
+  Debug([&] { return Cat({"LogEvent. name: ", Shown(logEventName), " data: ", DataText(data)}); });
 }
 
 void LoggingBridge::LogTimedEvent(const Text& timedEventName) {
@@ -129,26 +126,22 @@ void LoggingBridge::SetCustomData(const EventData& data) {
   Debug([&] { return Cat({"SetCustomData. data: ", DataText(data)}); });
 }
 
-void LoggingBridge::TYlogRevenue(const Text&, float, int) {
-  Debug([] { return "TYlogRevenue"; });
+void LoggingBridge::TYlogRevenue(const Text& productID, float price, int quantity) {
+  Debug([&] {
+    if (revenueForm_ == RevenueForm::Named) return std::string("TYlogRevenue");
+    return Cat({"TYlogRevenue. ProductID:", Shown(productID), " price:", FloatText(price),
+                " quantity:", std::to_string(quantity)});
+  });
 }
 
-void LoggingBridge::TYlogRevenueWithData(const Text&, float, int, const Text&, const Text&,
-                                         const Text&) {
-  Debug([] { return "TYlogRevenueWithData"; });
-}
-
-std::string LoggingBridge::DetailedRevenueLine(const Text& productID, float price, int quantity) {
-  return Cat({"TYlogRevenue. ProductID:", Shown(productID), " price:", FloatText(price),
-              " quantity:", std::to_string(quantity)});
-}
-
-std::string LoggingBridge::DetailedRevenueWithDataLine(const Text& productID, float price,
-                                                       int quantity, const Text& type,
-                                                       const Text& receipt, const Text& data) {
-  return Cat({"TYlogRevenueWithData. ProductID:", Shown(productID), " price:", FloatText(price),
-              " quantity:", std::to_string(quantity), " type:", Shown(type),
-              " receipt:", Shown(receipt), " data;", Shown(data)});
+void LoggingBridge::TYlogRevenueWithData(const Text& productID, float price, int quantity,
+                                         const Text& type, const Text& receipt, const Text& data) {
+  Debug([&] {
+    if (revenueForm_ == RevenueForm::Named) return std::string("TYlogRevenueWithData");
+    return Cat({"TYlogRevenueWithData. ProductID:", Shown(productID), " price:", FloatText(price),
+                " quantity:", std::to_string(quantity), " type:", Shown(type),
+                " receipt:", Shown(receipt), " data;", Shown(data)});
+  });
 }
 
 }  // namespace Tallyo

@@ -53,8 +53,14 @@ class LoggingBridge : public INativeBridge {
     Json,      ///< the entries as one JSON object
   };
 
+  enum class RevenueForm {
+    Named,     ///< the member's name only
+    Detailed,  ///< the member's name and every argument
+  };
+
   /// `platform` as the lines name it ("Android", "iOS", ...).
-  LoggingBridge(std::string_view platform, DataForm dataForm);
+  LoggingBridge(std::string_view platform, DataForm dataForm,
+                RevenueForm revenueForm = RevenueForm::Named);
 
   /// Writes "Call <platform>. " + `line` when debug mode is on; `line` is only built then.
   template <class BuildLine>
@@ -66,16 +72,10 @@ class LoggingBridge : public INativeBridge {
   /// The data as this platform prints it.
   std::string DataText(const EventData& data) const;
 
-  /// "TYlogRevenue. ProductID:<id> price:<price> quantity:<n>"
-  static std::string DetailedRevenueLine(const Text& productID, float price, int quantity);
-  /// The line above + " type:<type> receipt:<receipt> data;<data>", named TYlogRevenueWithData.
-  static std::string DetailedRevenueWithDataLine(const Text& productID, float price, int quantity,
-                                                 const Text& type, const Text& receipt,
-                                                 const Text& data);
-
  private:
   std::string callPrefix_;
   DataForm dataForm_;
+  RevenueForm revenueForm_;
   bool debugMode_ = false;
 };
 

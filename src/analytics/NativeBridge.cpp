@@ -106,8 +106,7 @@ void NativeBridge::TYlogRevenue(const Text& productID, float price, int quantity
   nativeBridge().TYlogRevenue(productID, price, quantity);
 }
 void NativeBridge::TYlogRevenueWithData(const Text& productID, float price, int quantity,
-                                        const Text& type, const Text& receipt,
-                                        const Text& data) {
+                                        const Text& type, const Text& receipt, const Text& data) {
   nativeBridge().TYlogRevenueWithData(productID, price, quantity, type, receipt, data);
 }
 

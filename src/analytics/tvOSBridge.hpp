@@ -8,17 +8,7 @@ namespace Tallyo {
 
 class tvOSBridge : public CustomEventsBridge {
  public:
-  tvOSBridge() : CustomEventsBridge("tvOS") {}
-
-  void TYlogRevenue(const Text& productID, float price, int quantity) override {
-    Debug([&] { return DetailedRevenueLine(productID, price, quantity); });
-  }
-  void TYlogRevenueWithData(const Text& productID, float price, int quantity, const Text& type,
-                            const Text& receipt, const Text& data) override {
-    Debug([&] {
-      return DetailedRevenueWithDataLine(productID, price, quantity, type, receipt, data);
-    });
-  }
+  tvOSBridge() : CustomEventsBridge("tvOS", RevenueForm::Detailed) {}
 };
 
 }  // namespace Tallyo

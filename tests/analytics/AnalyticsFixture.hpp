@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,16 +15,12 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/testing/Harness.hpp"
+#include "support/ConfigFiles.hpp"
 
 namespace analyticstest {
 
 using Tallyo::EventManager;
 using Tallyo::NativeBridge;
-
-inline void WriteFile(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
 
 inline void ResetAnalyticsStatics() {
   ZQConfigsParser::ZQParseJsonConfig::ResetStatics();
@@ -38,15 +32,7 @@ class AnalyticsTest : public ::testing::Test {
   void SetUp() override {
     ResetAnalyticsStatics();
     harness_ = std::make_unique<engine::testing::Harness>();
-    const auto assets = harness_->contentRoot() / "StreamingAssets";
-    WriteFile(assets / "zq_builds.txt",
-              R"({"build_params": [{"bundle": "com.qrv.artillery", "innerID": "artillery",
-              "platform": "android", "language": ["en"], "payment": "free", "unlock": false,
-              "has_banner": true, "build_type": "release"}]})");
-    WriteFile(assets / "zq_project.txt",
-              R"({"project_info": {"available_languages": ["English"], "banner_method": "check",
-              "banner_position": {"x": "center", "y": "bottom"}, "orientation": "ll",
-              "resolutions": ["1280x720"]}})");
+    test_support::WriteGoodConfigFiles(harness_->contentRoot() / "StreamingAssets");
     harness_->SetScenes({
         engine::SceneEntry{"Level1", {}, [] { engine::SceneObject::Create("Level1 Root"); }},
         engine::SceneEntry{"Level2", {}, [] { engine::SceneObject::Create("Level2 Root"); }},

@@ -74,8 +74,8 @@ struct BridgeCase {
 };
 
 const std::map<std::size_t, std::string> kQuietFreeForm = {
-    {17, ""}, {kLogEventWithData, "_TYcustom. name: shop data: DATA"}, {19, ""}, {20, ""},
-    {21, ""}, {22, ""}};
+    {17, ""}, {kLogEventWithData, "_TYcustom. name: shop data: DATA"}, {19, ""}, {20, ""}, {21, ""},
+    {22, ""}};
 
 std::map<std::size_t, std::string> With(std::map<std::size_t, std::string> base,
                                         const std::map<std::size_t, std::string>& more) {
@@ -94,9 +94,13 @@ const BridgeCase kBridges[] = {
     {"macOS", "Call macOS. ", true,
      With(kQuietFreeForm,
           {{kRevenue, "TYlogRevenue. "}, {kRevenueWithData, "TYlogRevenueWithData. "}})},
-    {"UWP", "Tallyo: Call UWP. ", false,
+    {"UWP",
+     "Tallyo: Call UWP. ",
+     false,
      {{kRevenue, "TYlogRevenue."}, {kRevenueWithData, "TYlogRevenue."}}},
-    {"Mock", "Tallyo: Call Mock. ", false,
+    {"Mock",
+     "Tallyo: Call Mock. ",
+     false,
      {{kRevenue, "TYlogRevenue."}, {kRevenueWithData, "TYlogRevenueWithData."}}},
 };
 
@@ -131,8 +135,8 @@ TEST_P(BridgeWordingTest, EveryMemberWritesItsLineOnlyInDebugMode) {
   for (std::size_t i = 0; i < kCalls.size(); ++i) {
     kCalls[i].call(*bridge);
     auto difference = bridgeCase.differences.find(i);
-    std::string line = difference != bridgeCase.differences.end() ? difference->second
-                                                                  : kCalls[i].line;
+    std::string line =
+        difference != bridgeCase.differences.end() ? difference->second : kCalls[i].line;
     if (line.empty()) continue;
     if (auto data = line.find("DATA"); data != std::string::npos)
       line.replace(data, 4, bridgeCase.dataAsJson ? kDataJson : "Tallyo.EventData");
@@ -153,11 +157,11 @@ TEST_F(BridgeWordingTest, MockAnswersTheIdentityLookUpsWithEmptyTexts) {
   EXPECT_EQ(bridge.GetDeviceInfo(), "");
   EXPECT_EQ(bridge.GetGeoInfo(), "");
   EXPECT_EQ(bridge.GetAppInfo(), "");
-  EXPECT_EQ(CapturedMessages(),
-            (std::vector<std::string>{"Tallyo: Call Mock. ResumeApp", "Tallyo: Call Mock. GetAppID",
-                                      "Tallyo: Call Mock. GetURL", "Tallyo: Call Mock. GetDeviceInfo",
-                                      "Tallyo: Call Mock. GetGeoInfo",
-                                      "Tallyo: Call Mock. GetAppInfo"}));
+  EXPECT_EQ(
+      CapturedMessages(),
+      (std::vector<std::string>{"Tallyo: Call Mock. ResumeApp", "Tallyo: Call Mock. GetAppID",
+                                "Tallyo: Call Mock. GetURL", "Tallyo: Call Mock. GetDeviceInfo",
+                                "Tallyo: Call Mock. GetGeoInfo", "Tallyo: Call Mock. GetAppInfo"}));
 }
 
 TEST_F(BridgeWordingTest, WrapperRoutesResumeToStartAndReadsIdentityFromNativeInfo) {

@@ -32,15 +32,15 @@ const FixedCase kFixed[] = {
     {"StartScene", [] { EventManager::StartScene(4, "Level3"); },
      "StartScene, sceneName=Level3, sceneID=4", "StartScene with ID: 4 and name: Level3",
      &EventManager::StartSceneEvent},
-    {"ButtonClick", [] { EventManager::ButtonClick(std::nullopt); }, "ButtonClick, nameButton=",
-     "ButtonClick with name: ", &EventManager::ButtonClickEvent},
+    {"ButtonClick", [] { EventManager::ButtonClick(std::nullopt); },
+     "ButtonClick, nameButton=", "ButtonClick with name: ", &EventManager::ButtonClickEvent},
     {"GameOver", [] { EventManager::GameOver("arcade"); }, "GameOver, mode=arcade",
      "GameOver with mode: arcade", &EventManager::GameOverEvent},
     {"StartLevel", [] { EventManager::StartLevel("L1", "hard"); },
      "StartLevel, nameLevel=L1, mode=hard", "StartLevel. name: L1 mode: hard",
      &EventManager::StartLevelEvent},
-    {"LevelWin", [] { EventManager::LevelWin("L1", ""); }, "LevelWin, nameLevel=L1, mode=",
-     "LevelWin. name: L1 mode: ", &EventManager::LevelWinEvent},
+    {"LevelWin", [] { EventManager::LevelWin("L1", ""); },
+     "LevelWin, nameLevel=L1, mode=", "LevelWin. name: L1 mode: ", &EventManager::LevelWinEvent},
     {"LevelLose", [] { EventManager::LevelLose("L1", "hard"); },
      "LevelLose, nameLevel=L1, mode=hard", "LevelLose. name: L1 mode: hard",
      &EventManager::LevelLoseEvent},
@@ -49,8 +49,8 @@ const FixedCase kFixed[] = {
     {"LootConsume", [] { EventManager::LootConsume("gold", 5, "shop"); },
      "LootConsume, name=gold, volume=5, target=shop", "LootConsume. name: gold volume: 5",
      &EventManager::LootConsumeEvent},
-    {"InappShopButtonClick", [] { EventManager::InappShopButtonClick(); },
-     "InappShopButtonClick, ", "InappShopButtonClick", &EventManager::InappShopButtonClickEvent},
+    {"InappShopButtonClick", [] { EventManager::InappShopButtonClick(); }, "InappShopButtonClick, ",
+     "InappShopButtonClick", &EventManager::InappShopButtonClickEvent},
     {"InappItemButtonClick", [] { EventManager::InappItemButtonClick("coins", "sku1"); },
      "InappItemButtonClick, name=coins, inappItemID=sku1",
      "InappItemButtonClick. name: coins inappItemID: sku1",
@@ -134,13 +134,14 @@ const CheckCase kChecks[] = {
      kEndTimedMessage},
     {"LogEventBothKeys",
      [] {
-       EventManager::LogEvent("shop",
-                              MakeEventData({{"end_timed_event", "1"}, {"custom_event_name", "2"}}));
+       EventManager::LogEvent(
+           "shop", MakeEventData({{"end_timed_event", "1"}, {"custom_event_name", "2"}}));
      },
      "", kCustomNameMessage},
     {"LogTimedEventEmptyName", [] { EventManager::LogTimedEvent(""); },
      "ERROR Empty timedEventName at LogTimedEvent", ""},
-    {"LogTimedEventDataEmptyName", [] { EventManager::LogTimedEvent(std::nullopt, MakeEventData()); },
+    {"LogTimedEventDataEmptyName",
+     [] { EventManager::LogTimedEvent(std::nullopt, MakeEventData()); },
      "ERROR Empty timedEventName at LogTimedEvent", ""},
     {"LogTimedEventNullData", [] { EventManager::LogTimedEvent("level", nullptr); },
      "ERROR Data is null at LogTimedEvent", ""},
@@ -190,7 +191,8 @@ TEST_P(CheckTest, RejectsTheCallBeforeAndAfterStartUp) {
   ExpectRejected();
   auto& plugin = StartPlugin();
   int raised = 0;
-  for (auto* event : {&plugin.LogEventEvent, &plugin.LogTimedEventEvent, &plugin.EndTimedEventEvent})
+  for (auto* event :
+       {&plugin.LogEventEvent, &plugin.LogTimedEventEvent, &plugin.EndTimedEventEvent})
     event->Subscribe([&] { ++raised; });
   ExpectRejected();
   EXPECT_EQ(raised, 0);
@@ -228,13 +230,14 @@ TEST_F(AnalyticsTest, SetCustomDataKeepsTheLastEightAndWarnsForEachDroppedKey) {
   engine::Log::ClearCaptured();
   auto data = Numbered(10);
   EventManager::SetCustomData(data);
-  EXPECT_EQ(Keys(*data), (std::vector<std::string>{"k2", "k3", "k4", "k5", "k6", "k7", "k8", "k9"}));
+  EXPECT_EQ(Keys(*data),
+            (std::vector<std::string>{"k2", "k3", "k4", "k5", "k6", "k7", "k8", "k9"}));
   // Straight into the engine's log, without the plug-in's prefix.
   EXPECT_EQ(WarningLines(),
             (std::vector<std::string>{"Был удален эвент: k0", "Был удален эвент: k1"}));
-  EXPECT_EQ(PluginLines(), (std::vector<std::string>{
-                               "Call Mock. SetCustomData. data: Tallyo.EventData",
-                               "SetCustomData  : " + data->ToJson()}));
+  EXPECT_EQ(PluginLines(),
+            (std::vector<std::string>{"Call Mock. SetCustomData. data: Tallyo.EventData",
+                                      "SetCustomData  : " + data->ToJson()}));
   EXPECT_NE(data->ToJson().find(R"("k9":"9")"), std::string::npos);
 }
 
@@ -260,15 +263,14 @@ TEST_F(AnalyticsTest, TimedStartsAreCutButFreeFormEventsAreNot) {
   EXPECT_EQ(exact->size(), 8u);
   EXPECT_EQ(WarningLines().size(), 1u);
 
-  EXPECT_EQ(PluginLines(),
-            (std::vector<std::string>{
-                "Call Mock. LogEvent. name: shop data: Tallyo.EventData",
-                "LogEvent, with name: shop, data: " + big->ToJson(),
-                "Call Mock. LogTimedEvent. name: level data: Tallyo.EventData",
-                "LogTimedEvent, with name: level, data: " + timed->ToJson(),
-                "Call Mock. LogTimedEvent. name: level data: Tallyo.EventData",
-                "LogTimedEvent, with name: level, data: " + exact->ToJson(),
-            }));
+  EXPECT_EQ(PluginLines(), (std::vector<std::string>{
+                               "Call Mock. LogEvent. name: shop data: Tallyo.EventData",
+                               "LogEvent, with name: shop, data: " + big->ToJson(),
+                               "Call Mock. LogTimedEvent. name: level data: Tallyo.EventData",
+                               "LogTimedEvent, with name: level, data: " + timed->ToJson(),
+                               "Call Mock. LogTimedEvent. name: level data: Tallyo.EventData",
+                               "LogTimedEvent, with name: level, data: " + exact->ToJson(),
+                           }));
   EXPECT_EQ(logEvents, 1);
   EXPECT_EQ(timedEvents, 2);
 }
@@ -276,17 +278,18 @@ TEST_F(AnalyticsTest, TimedStartsAreCutButFreeFormEventsAreNot) {
 TEST_F(AnalyticsTest, EventsWithoutDataAfterStartUp) {
   auto& plugin = StartPlugin();
   int raised = 0;
-  for (auto* event : {&plugin.LogEventEvent, &plugin.LogTimedEventEvent, &plugin.EndTimedEventEvent})
+  for (auto* event :
+       {&plugin.LogEventEvent, &plugin.LogTimedEventEvent, &plugin.EndTimedEventEvent})
     event->Subscribe([&] { ++raised; });
   engine::Log::ClearCaptured();
   EventManager::LogEvent("shop");
   EventManager::LogTimedEvent("level");
   EventManager::EndTimedEvent("level");
-  EXPECT_EQ(PluginLines(), (std::vector<std::string>{
-                               "Call Mock. LogEvent. name: shop", "LogEvent, with name: shop",
-                               "Call Mock. LogTimedEvent. name: level",
-                               "LogTimedEvent, with name: level",
-                               "Call Mock. EndTimedEvent. name: level", "EndTimedEvent: level"}));
+  EXPECT_EQ(PluginLines(),
+            (std::vector<std::string>{
+                "Call Mock. LogEvent. name: shop", "LogEvent, with name: shop",
+                "Call Mock. LogTimedEvent. name: level", "LogTimedEvent, with name: level",
+                "Call Mock. EndTimedEvent. name: level", "EndTimedEvent: level"}));
   EXPECT_EQ(raised, 3);
 }
 
@@ -441,8 +444,9 @@ TEST_F(AnalyticsTest, ReportsEachNewSceneOnceWithItsBuildIndex) {
   EXPECT_EQ(newScenes, 1);
   EXPECT_EQ(startScenes, 1);
   EXPECT_EQ(plugin.currentLevel, "Level2");
-  EXPECT_EQ(PluginLines(), (std::vector<std::string>{"Call Mock. StartScene with ID: 1 and name: Level2",
-                                                     "StartScene, sceneName=Level2, sceneID=1"}));
+  EXPECT_EQ(PluginLines(),
+            (std::vector<std::string>{"Call Mock. StartScene with ID: 1 and name: Level2",
+                                      "StartScene, sceneName=Level2, sceneID=1"}));
 }
 
 TEST_F(AnalyticsTest, TimeScaleZeroRaisesPauseEveryFrameAndResumeOnceAfter) {
