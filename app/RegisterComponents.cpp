@@ -6,12 +6,14 @@
 #include "controls/ControlsComponents.hpp"
 #include "gameplay/GameplayComponents.hpp"
 #include "host/HostComponents.hpp"
+#include "logging/LoggingComponents.hpp"
 #include "screens/ScreensComponents.hpp"
 
 namespace app {
 
 void RegisterComponents() {
   // One call per subsystem, in dependency order.
+  ZQLogging::RegisterLoggingComponents();
   ZQConfigsParser::RegisterConfigComponents();
   ZQEvents::RegisterAdsComponents();
   Tallyo::RegisterAnalyticsComponents();

@@ -45,6 +45,12 @@ struct ScriptedClick {
   std::int64_t frame = 1;
 };
 
+// A key tap: down in frame `frame`, up in the next.
+struct ScriptedKey {
+  engine::KeyCode key = engine::KeyCode::None;
+  std::int64_t frame = 1;
+};
+
 struct Options {
   std::optional<std::int64_t> frames;
   bool headless = false;
@@ -59,6 +65,7 @@ struct Options {
   std::optional<std::filesystem::path> screenshot;
   std::optional<std::int64_t> atFrame;
   std::vector<ScriptedClick> clicks;
+  std::vector<ScriptedKey> keys;
   /// Play level 1 by itself through input events; the exit code says whether it was won.
   bool autoplay = false;
   /// Never autoplay, even in a headless run without a frame budget.
@@ -99,6 +106,18 @@ std::optional<ScriptedClick> ParseClick(std::string_view text) {
   }
   click.frame = frame;
   return click;
+}
+
+// "CODE@FRAME": a key code (96 is the back-quote key) and a frame number from 1.
+std::optional<ScriptedKey> ParseKey(std::string_view text) {
+  const auto at = text.find('@');
+  if (at == std::string_view::npos) return std::nullopt;
+  long long code = 0, frame = 0;
+  if (!ParseInt(text.substr(0, at), code) || code <= 0 || code > 1000 ||
+      !ParseInt(text.substr(at + 1), frame) || frame < 1) {
+    return std::nullopt;
+  }
+  return ScriptedKey{static_cast<engine::KeyCode>(code), frame};
 }
 
 // Returns the error text, or nothing when the arguments are good.
@@ -166,6 +185,11 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
         return "--click needs X,Y@FRAME (GUI pixels from the top-left, frame >= 1), e.g. "
                "640,360@30";
       options.clicks.push_back(*click);
+    } else if (arg == "--key") {
+      auto v = value();
+      auto key = v ? ParseKey(*v) : std::nullopt;
+      if (!key) return "--key needs CODE@FRAME (a key code from 1 to 1000, frame >= 1), e.g. 96@30";
+      options.keys.push_back(*key);
     } else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       std::exit(0);
@@ -211,6 +235,9 @@ class GuiScript {
 
   // Presses that begin in `frame`, and releases of the presses of the frame before it.
   void QueueFor(std::int64_t frame) {
+    for (const auto& key : options_.keys) {
+      if (key.frame == frame) engine::Input::QueueKeyTap(key.key);
+    }
     for (const auto& click : options_.clicks) {
       if (click.frame + 1 == frame) {
         engine::Input::QueueMouseMove(ToDevice(click));

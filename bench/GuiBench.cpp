@@ -1,8 +1,9 @@
-// Cost of the game screens' GUI: one GUI pass of the main menu's level grid (twelve levels, some
-// locked) and one of the HUD's win screen (label, three buttons, both cups), each next to one
-// 60 Hz frame (16.7 ms) timed on this machine, so their ratio is the share of a frame the pass
-// takes (target under 1%; also printed as the counter frame_percent). The first benchmark opens
-// the game's own menu scene headless and reports the process's peak resident memory (VmHWM).
+// Cost of the GUI: one GUI pass of the main menu's level grid (twelve levels, some locked), one
+// of the HUD's win screen (label, three buttons, both cups) and one of the log console showing
+// its thirty lines, each next to one 60 Hz frame (16.7 ms) timed on this machine, so their
+// ratio is the share of a frame the pass takes (target under 1%; also printed as the counter
+// frame_percent). The first benchmark opens the game's own menu scene headless and reports the
+// process's peak resident memory (VmHWM).
 //
 // The content is the game's: the committed resources and the textures the build generates,
 // copied into one temporary content root.
@@ -21,9 +22,11 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Scenes.hpp"
 #include "engine/gui/GUI.hpp"
+#include "engine/platform/Log.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "engine/render/Texture2D.hpp"
 #include "engine/testing/Harness.hpp"
+#include "logging/ZQLoggerConsole.hpp"
 #include "screens/Interface.hpp"
 #include "screens/Localizator.hpp"
 #include "screens/MainMenu.hpp"
@@ -40,6 +43,10 @@ class BenchMenu : public MainMenu {
 class BenchHud : public UserInterface {
  public:
   using UserInterface::OnGui;
+};
+class BenchConsole : public ZQLogging::ZQLoggerConsole {
+ public:
+  using ZQLogging::ZQLoggerConsole::OnGui;
 };
 
 namespace {
@@ -166,6 +173,35 @@ void BM_HudWinScreenGuiPass(benchmark::State& state) {
   ReportFramePercent(state, start);
 }
 BENCHMARK(BM_HudWinScreenGuiPass);
+
+void BM_ConsoleThirtyLinesGuiPass(benchmark::State& state) {
+  ZQLogging::ZQLoggerConsole::ResetStatics();
+  auto harness = GameHarness();
+  BenchConsole* console = nullptr;
+  harness->SetScenes({{"Console", {}, [&] {
+                         console =
+                             engine::SceneObject::Create("ZQLogger")->AddComponent<BenchConsole>();
+                         console->enableConsole = true;
+                       }}});
+  harness->LoadScene(0);
+  harness->Step();
+  // Warnings and errors among plain lines, some long, so every colour and width is drawn.
+  for (int i = 0; i < 30; ++i) {
+    const std::string line = "Tallyo: event " + std::to_string(i) + std::string(i % 3 * 20, '.');
+    engine::Log::Write(static_cast<engine::LogType>(i % 5), line);
+  }
+  harness->Step(2);  // the layout settles
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    engine::GUI::BeginPass();
+    console->OnGui();
+    engine::GUI::EndPass();
+  }
+  if (engine::GUI::drawList().size() < 30) state.SkipWithError("the console drew too little");
+  ReportFramePercent(state, start);
+  ZQLogging::ZQLoggerConsole::ResetStatics();
+}
+BENCHMARK(BM_ConsoleThirtyLinesGuiPass);
 
 }  // namespace
 
