@@ -19,9 +19,7 @@ namespace fs = std::filesystem;
 class RunnerDebugToolsTest : public ::testing::Test {
  protected:
   int Run(const std::string& args) {
-    auto result = test_support::RunCaptured(
-        test_support::ShellQuote(ARTILLERY_BINARY) + " --headless --data-dir " +
-        test_support::ShellQuote((root_ / "data").string()) + " " + args);
+    auto result = test_support::RunGameHeadless(root_ / "data", args);
     output_ = std::move(result.output);
     return result.status;
   }

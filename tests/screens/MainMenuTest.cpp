@@ -612,9 +612,7 @@ class MainMenuRunnerTest : public ::testing::Test {
  protected:
   // Runs the game headless with `args`; the exit status, and the output in `output_`.
   int Run(const std::string& args) {
-    auto result = test_support::RunCaptured(
-        test_support::ShellQuote(ARTILLERY_BINARY) + " --headless --data-dir " +
-        test_support::ShellQuote((root_ / "data").string()) + " " + args);
+    auto result = test_support::RunGameHeadless(root_ / "data", args);
     output_ = std::move(result.output);
     return result.status;
   }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace test_support {
@@ -38,5 +39,15 @@ inline ProcessResult RunCaptured(const std::string& command) {
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return result;
 }
+
+#ifdef ARTILLERY_BINARY
+/// Runs the built game headless with stored preferences in `dataDir` and the further arguments
+/// `args` (shell words, quoted where they need it).
+inline ProcessResult RunGameHeadless(const std::filesystem::path& dataDir,
+                                     const std::string& args) {
+  return RunCaptured(ShellQuote(ARTILLERY_BINARY) + " --headless --data-dir " +
+                     ShellQuote(dataDir.string()) + " " + args);
+}
+#endif
 
 }  // namespace test_support

@@ -388,9 +388,7 @@ TEST_F(PngTest, UnwritablePathIsReported) {
 class ScreenshotRunnerTest : public PngTest {
  protected:
   int Run(const std::string& args) {
-    auto result = test_support::RunCaptured(
-        test_support::ShellQuote(ARTILLERY_BINARY) + " --headless --data-dir " +
-        test_support::ShellQuote((root_ / "data").string()) + " " + args);
+    auto result = test_support::RunGameHeadless(root_ / "data", args);
     output_ = std::move(result.output);
     return result.status;
   }
