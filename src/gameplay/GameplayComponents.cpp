@@ -6,14 +6,18 @@
 #include "gameplay/Enemy.hpp"
 #include "gameplay/Explosion.hpp"
 #include "gameplay/Grenade.hpp"
+#include "gameplay/HitMarker.hpp"
+#include "gameplay/HudCounter.hpp"
 #include "gameplay/LifetimeDestroyer.hpp"
 #include "gameplay/MakeUnkinematic.hpp"
 #include "gameplay/Rotate.hpp"
 #include "gameplay/RotateAroundScript.hpp"
 #include "gameplay/RotatorScript.hpp"
+#include "gameplay/ShotLimit.hpp"
 #include "gameplay/SmoothFollow.hpp"
 #include "gameplay/SmoothFollow2D.hpp"
 #include "gameplay/SplineMove.hpp"
+#include "gameplay/TrajectoryPreview.hpp"
 #include "gameplay/WarGameController.hpp"
 #include "gameplay/WaterSimpleScript.hpp"
 
@@ -42,6 +46,10 @@ void RegisterGameplayComponents() {
   engine::ComponentRegistry::Register<MakeUnkinematic>("MakeUnkinematic");
   engine::ComponentRegistry::Register<SplineMove>("SplineMove");
   engine::ComponentRegistry::Register<Rotate>("Rotate");
+  engine::ComponentRegistry::Register<ShotLimit>("ShotLimit");
+  engine::ComponentRegistry::Register<TrajectoryPreview>("TrajectoryPreview");
+  engine::ComponentRegistry::Register<HudCounter>("HudCounter");
+  engine::ComponentRegistry::Register<HitMarker>("HitMarker");
 }
 
 void ResetGameplayStatics() {

@@ -1,6 +1,7 @@
 #include "screens/ScreensComponents.hpp"
 
 #include "engine/core/ComponentRegistry.hpp"
+#include "screens/GameCompleteNote.hpp"
 #include "screens/BackTextMaker.hpp"
 #include "screens/FadeIn.hpp"
 #include "screens/InterfaceChildExample.hpp"
@@ -27,4 +28,5 @@ void RegisterScreensComponents() {
   engine::ComponentRegistry::Register<BackTextMaker>("BackTextMaker");
   engine::ComponentRegistry::Register<ScoresTextScript>("ScoresTextScript");
   engine::ComponentRegistry::Register<TextBlinker>("TextBlinker");
+  engine::ComponentRegistry::Register<GameCompleteNote>("GameCompleteNote");
 }

@@ -52,6 +52,6 @@ TEST_P(LevelsAutoplayTest, TheAutoPlayerWinsTheLevelInAFewShots) {
   if (std::getenv("GAMEPLAY_SHOW_LOG")) std::cerr << harness_->LogText() << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelsAutoplayTest, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelsAutoplayTest, ::testing::Values(1, 2, 3, 4, 5));
 
 }  // namespace
