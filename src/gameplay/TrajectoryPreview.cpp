@@ -49,8 +49,8 @@ bool TrajectoryPreview::PointAt(float seconds, engine::Vector3& point) const {
 void TrajectoryPreview::OnLateUpdate() {
   const UserInterface* hud = UserInterface::Instance.get();
   const WarGameController* controller = WarGameController::Instance.get();
-  const bool aiming = hud != nullptr && hud->Mode == InterfaceMode::Game &&
-                      controller != nullptr && controller->sceneObject().activeInHierarchy() &&
+  const bool aiming = hud != nullptr && hud->Mode == InterfaceMode::Game && controller != nullptr &&
+                      controller->sceneObject().activeInHierarchy() &&
                       controller->state == WarGameController::State::Player;
   visible_ = 0;
   if (aiming) {

@@ -1,9 +1,9 @@
 #include "screens/ScreensComponents.hpp"
 
 #include "engine/core/ComponentRegistry.hpp"
-#include "screens/GameCompleteNote.hpp"
 #include "screens/BackTextMaker.hpp"
 #include "screens/FadeIn.hpp"
+#include "screens/GameCompleteNote.hpp"
 #include "screens/InterfaceChildExample.hpp"
 #include "screens/MainMenu.hpp"
 #include "screens/MusicPlayer.hpp"

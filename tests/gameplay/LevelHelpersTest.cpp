@@ -108,11 +108,14 @@ TEST_F(LevelHelpersTest, ThePreviewShowsWhereTheGrenadeReallyFlies) {
   const engine::Vector3 firstDot = preview->dots().front()->transform().position();
   engine::Vector3 predicted;
   ASSERT_TRUE(preview->PointAt(0.5f, predicted));
-  EXPECT_NEAR(firstDot.y, [&] {
-    engine::Vector3 p;
-    preview->PointAt(preview->timeStep, p);
-    return p.y;
-  }(), 1e-4);
+  EXPECT_NEAR(
+      firstDot.y,
+      [&] {
+        engine::Vector3 p;
+        preview->PointAt(preview->timeStep, p);
+        return p.y;
+      }(),
+      1e-4);
 
   // Fire at the slider's power and look at the grenade half a second of flight later.
   auto* controller = WarGameController::Instance.get();
