@@ -19,6 +19,7 @@ namespace {
 
 constexpr double kMaxFrameSeconds = 0.25;
 constexpr double kPacedFrameSeconds = 1.0 / 60.0;
+constexpr int kDisplayAttempts = 3;
 
 std::optional<KeyCode> ToKeyCode(SDL_Keycode key) {
   // SDL numbers letters, digits and the ASCII controls as the engine does.
@@ -93,11 +94,15 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(const Options& options, s
   // The mouse plays finger 0 through engine::Input; SDL must not add touches of its own.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    return fail(std::string("cannot start SDL video: ") + SDL_GetError());
+  // Only drivers that show a window: SDL would otherwise fall back to ones that draw nowhere
+  // when no display answers. SDL_VIDEODRIVER, when set, still decides.
+  // A busy display server can refuse a connection now and then: a few tries, a moment apart.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  for (int attempt = 1; SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0; ++attempt) {
+    if (attempt == kDisplayAttempts)
+      return fail(std::string("cannot start SDL video: ") + SDL_GetError());
+    SDL_Delay(100);
   }
-  // SDL falls back to drivers that show nothing when no display answers; a window nobody can
-  // see is worse than a headless run.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver.empty() || driver == "offscreen" || driver == "dummy" || driver == "evdev") {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
