@@ -383,13 +383,19 @@ void InterfaceTextures() {
     Save(c, kUi + "banner.png");
   }
 
-  // The cup: it rises and grows, then shines; frames in name order.
+  // The cup: it rises and grows, then shines; frames in name order. The HUD stretches each
+  // frame over a square of 7.5 unit buttons in a bottom corner (mirrored on the left), which
+  // reaches up past the win text and the buttons: the cup keeps to the square's outer corner
+  // (the last 38 % of each side), so they stay clear at any screen size.
   constexpr int kCupFrames = 12;
+  constexpr float kCorner = 0.38f * 256;
+  constexpr float kOrigin = 256 - kCorner;
   for (int f = 0; f < kCupFrames; ++f) {
     Canvas c(256, 256);
     const float t = static_cast<float>(f) / (kCupFrames - 1);
     const float grow = 0.55f + 0.45f * std::min(1.0f, t * 1.6f);
-    const float cx = 128, cy = 140 + (1 - grow) * 60, s = 256 * grow;
+    const float cx = kOrigin + 0.5f * kCorner;
+    const float cy = kOrigin + (0.6f + 0.2f * (1 - grow)) * kCorner, s = kCorner * grow;
     const Rgba gold = kGold, dark = Shade(kGold, 0.65f);
     // Glow behind the cup once it is full size.
     if (t > 0.6f)
