@@ -123,17 +123,17 @@ TEST_P(ScreenLayoutTest, ThePauseMenuIsClear) {
   EXPECT_TRUE(covered.empty()) << covered.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SizesAndLanguages, ScreenLayoutTest,
-    ::testing::Combine(::testing::Values(Size{1280, 720}, Size{720, 1280}, Size{2560, 1440}),
-                       ::testing::Values(engine::SystemLanguage::English,
-                                         engine::SystemLanguage::Russian,
-                                         engine::SystemLanguage::Korean)),
-    [](const auto& info) {
-      const Size size = std::get<0>(info.param);
-      const int language = static_cast<int>(std::get<1>(info.param));
-      return std::to_string(size.width) + "x" + std::to_string(size.height) + "_lang" +
-             std::to_string(language);
-    });
+INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, ScreenLayoutTest,
+                         ::testing::Combine(::testing::Values(Size{1280, 720}, Size{720, 1280},
+                                                              Size{2560, 1440}),
+                                            ::testing::Values(engine::SystemLanguage::English,
+                                                              engine::SystemLanguage::Russian,
+                                                              engine::SystemLanguage::Korean)),
+                         [](const auto& info) {
+                           const Size size = std::get<0>(info.param);
+                           const int language = static_cast<int>(std::get<1>(info.param));
+                           return std::to_string(size.width) + "x" + std::to_string(size.height) +
+                                  "_lang" + std::to_string(language);
+                         });
 
 }  // namespace

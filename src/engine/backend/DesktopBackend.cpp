@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <thread>
 
@@ -137,12 +138,22 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(const Options& options, s
 
   int w = 0, h = 0;
   SDL_GetWindowSize(backend->window_, &w, &h);
+  backend->width_ = std::max(w, 1);
+  backend->height_ = std::max(h, 1);
+  Screen::SetSize(backend->width_, backend->height_);
   backend->SetWindowSize(w, h);
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(backend->window_, &dw, &dh);
+  backend->CreateFrameBuffers(std::max(dw, 1), std::max(dh, 1));
   Input::SetMouseEmulatesTouch(true);
   if (options.openAudio) backend->openedAudio_ = AudioDevice::OpenSdl();  // logs why when it cannot
   backend->lastFrame_ = std::chrono::steady_clock::now();
   Log::Info("Window " + std::to_string(w) + "x" + std::to_string(h) + ", OpenGL " +
-            backend->glVersion_ + ", audio " + AudioDevice::name());
+            backend->glVersion_ + ", " +
+            (backend->samples_ > 1   ? std::to_string(backend->samples_) + "x multisampling"
+             : backend->samples_ > 0 ? std::string("no multisampling")
+                                     : std::string("no framebuffer objects (stretched)")) +
+            ", audio " + AudioDevice::name());
   return backend;
 }
 
@@ -150,6 +161,7 @@ DesktopBackend::~DesktopBackend() {
   if (openedAudio_) AudioDevice::Close();
   if (glContext_ != nullptr) {
     SDL_GL_MakeCurrent(window_, glContext_);
+    DeleteFrameBuffers();
     renderer_.reset();
     SDL_GL_DeleteContext(glContext_);
   }
@@ -158,9 +170,88 @@ DesktopBackend::~DesktopBackend() {
 }
 
 void DesktopBackend::SetWindowSize(int width, int height) {
-  width_ = std::max(width, 1);
-  height_ = std::max(height, 1);
-  Screen::SetSize(width_, height_);
+  windowWidth_ = std::max(width, 1);
+  windowHeight_ = std::max(height, 1);
+}
+
+DesktopBackend::Viewport DesktopBackend::viewport() const {
+  const float ww = static_cast<float>(windowWidth_), wh = static_cast<float>(windowHeight_);
+  if (samples_ == 0) return {0, 0, ww, wh};  // stretched
+  const float scale = std::min(ww / static_cast<float>(width_), wh / static_cast<float>(height_));
+  const float w = static_cast<float>(width_) * scale, h = static_cast<float>(height_) * scale;
+  return {(ww - w) / 2, (wh - h) / 2, w, h};
+}
+
+Vector2 DesktopBackend::ToScreen(float windowX, float windowY) const {
+  const Viewport v = viewport();
+  const float x = (windowX - v.x) * static_cast<float>(width_) / v.width;
+  const float y = (windowY - v.y) * static_cast<float>(height_) / v.height;
+  return {x, static_cast<float>(height_) - y};
+}
+
+void DesktopBackend::CreateFrameBuffers(int width, int height) {
+  const bool available =
+      epoxy_gl_version() >= 30 || epoxy_has_gl_extension("GL_ARB_framebuffer_object");
+  if (!available) return;
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  frameWidth_ = width;
+  frameHeight_ = height;
+  // Four samples where the GPU has them; a driver that refuses them still gets the letterbox.
+  for (int samples : {std::min(4, static_cast<int>(maxSamples)), 1}) {
+    if (samples < 1) continue;
+    auto storage = [&](GLenum format) {
+      if (samples > 1) {
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+      } else {
+        glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+      }
+    };
+    glGenFramebuffers(1, &frameFbo_);
+    glGenRenderbuffers(2, colorBuffers_);
+    glGenRenderbuffers(1, &depthBuffer_);
+    drawFbo_ = frameFbo_;
+    if (samples > 1) {
+      glGenFramebuffers(1, &drawFbo_);
+      glBindRenderbuffer(GL_RENDERBUFFER, colorBuffers_[1]);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+      glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                colorBuffers_[1]);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffers_[0]);
+    storage(GL_RGBA8);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              colorBuffers_[0]);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    storage(GL_DEPTH_COMPONENT24);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete && frameFbo_ != drawFbo_) {
+      glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+      complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (complete) {
+      samples_ = samples;
+      return;
+    }
+    DeleteFrameBuffers();
+  }
+  Log::Warning("Window: no off-screen frame buffer; the picture is stretched over the window");
+}
+
+void DesktopBackend::DeleteFrameBuffers() {
+  if (frameFbo_ == 0) return;
+  if (drawFbo_ != frameFbo_) glDeleteFramebuffers(1, &drawFbo_);
+  glDeleteFramebuffers(1, &frameFbo_);
+  glDeleteRenderbuffers(2, colorBuffers_);
+  glDeleteRenderbuffers(1, &depthBuffer_);
+  drawFbo_ = frameFbo_ = depthBuffer_ = 0;
+  colorBuffers_[0] = colorBuffers_[1] = 0;
+  samples_ = 0;
 }
 
 int DesktopBackend::TouchFinger(std::int64_t sdlFinger, bool begin) {
@@ -177,7 +268,6 @@ int DesktopBackend::TouchFinger(std::int64_t sdlFinger, bool begin) {
 
 bool DesktopBackend::PollEvents() {
   bool open = true;
-  const auto h = static_cast<float>(height_);
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
@@ -193,13 +283,13 @@ bool DesktopBackend::PollEvents() {
         break;
       case SDL_MOUSEMOTION:
         Input::QueueMouseMove(
-            {static_cast<float>(event.motion.x), static_cast<float>(height_ - event.motion.y)});
+            ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (const auto button = ToMouseButton(event.button.button)) {
           Input::QueueMouseMove(
-              {static_cast<float>(event.button.x), static_cast<float>(height_ - event.button.y)});
+              ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
           Input::QueueMouseButton(*button, event.type == SDL_MOUSEBUTTONDOWN);
         }
         break;
@@ -220,8 +310,8 @@ bool DesktopBackend::PollEvents() {
         const bool begin = event.type == SDL_FINGERDOWN;
         const int finger = TouchFinger(event.tfinger.fingerId, begin);
         if (finger < 0) break;
-        const Vector2 at{event.tfinger.x * static_cast<float>(width_),
-                         (1.0f - event.tfinger.y) * h};
+        const Vector2 at = ToScreen(event.tfinger.x * static_cast<float>(windowWidth_),
+                                    event.tfinger.y * static_cast<float>(windowHeight_));
         if (begin) {
           Input::QueueTouchBegin(finger, at);
         } else if (event.type == SDL_FINGERMOTION) {
@@ -260,8 +350,37 @@ void DesktopBackend::Render(const DrawList& list) {
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   renderer_->DropStale();
-  renderer_->DrawScene(dw, dh);
-  renderer_->DrawGui(list, width_, height_, dw, dh);
+  if (samples_ == 0) {
+    renderer_->DrawScene(dw, dh);
+    renderer_->DrawGui(list, width_, height_, dw, dh);
+    return;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+  renderer_->DrawScene(frameWidth_, frameHeight_);
+  renderer_->DrawGui(list, width_, height_, frameWidth_, frameHeight_);
+  if (drawFbo_ != frameFbo_) {  // resolve the samples
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
+    glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, frameWidth_, frameHeight_,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, dw, dh);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  // The viewport in drawable pixels, y up.
+  const Viewport v = viewport();
+  const float sx = static_cast<float>(dw) / static_cast<float>(windowWidth_);
+  const float sy = static_cast<float>(dh) / static_cast<float>(windowHeight_);
+  const auto x0 = static_cast<GLint>(std::lround(v.x * sx));
+  const auto x1 = static_cast<GLint>(std::lround((v.x + v.width) * sx));
+  const auto y0 = static_cast<GLint>(std::lround(static_cast<float>(dh) - (v.y + v.height) * sy));
+  const auto y1 = static_cast<GLint>(std::lround(static_cast<float>(dh) - v.y * sy));
+  glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT,
+                    GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void DesktopBackend::Present() {
@@ -271,24 +390,45 @@ void DesktopBackend::Present() {
 
 std::size_t DesktopBackend::gpuTextureCount() const { return renderer_->textureCount(); }
 
-FramePixels DesktopBackend::ReadPixels() const {
-  SDL_GL_MakeCurrent(window_, glContext_);
+namespace {
+
+// Rows of the bound read buffer, turned top-down.
+FramePixels ReadBound(int width, int height) {
   FramePixels pixels;
-  SDL_GL_GetDrawableSize(window_, &pixels.width, &pixels.height);
-  const auto rowBytes = static_cast<std::size_t>(pixels.width) * 4;
-  std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(pixels.height));
-  glReadBuffer(GL_BACK);
+  pixels.width = width;
+  pixels.height = height;
+  const auto rowBytes = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(height));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, pixels.width, pixels.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   pixels.rgba.resize(bottomUp.size());
-  for (int y = 0; y < pixels.height; ++y) {
-    const auto from =
-        bottomUp.begin() +
-        static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(pixels.height - 1 - y));
+  for (int y = 0; y < height; ++y) {
+    const auto from = bottomUp.begin() + static_cast<std::ptrdiff_t>(
+                                             rowBytes * static_cast<std::size_t>(height - 1 - y));
     std::copy(
         from, from + static_cast<std::ptrdiff_t>(rowBytes),
         pixels.rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(y)));
   }
+  return pixels;
+}
+
+}  // namespace
+
+FramePixels DesktopBackend::ReadPixels() const {
+  SDL_GL_MakeCurrent(window_, glContext_);
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+  if (samples_ > 0) glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  return ReadBound(width, height);
+}
+
+FramePixels DesktopBackend::ReadFrame() const {
+  if (samples_ == 0) return ReadPixels();
+  SDL_GL_MakeCurrent(window_, glContext_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  FramePixels pixels = ReadBound(frameWidth_, frameHeight_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   return pixels;
 }
 

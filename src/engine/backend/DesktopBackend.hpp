@@ -3,9 +3,13 @@
 // GUI's draw list, turns window and input events into engine::Input events and opens the SDL
 // audio output.
 //
-// Conventions: the window's size in screen coordinates is engine::Screen's size (set on start
-// and on every resize); GUI rectangles are drawn with the origin at the top-left, input is
-// queued with the origin at the bottom-left, as engine::Input expects. The left mouse button
+// Conventions: engine::Screen's size is the window's size when it opened, and stays: the screens
+// lay themselves out once. The frame is drawn at that size off-screen (multisampled where the
+// GPU offers it) and scaled into the window with its aspect kept, black bars on the long side
+// (letterboxed); pointer and touch positions map back through the same transform, so every
+// control stays where it is drawn. Without framebuffer objects the frame is stretched over the
+// window instead. GUI rectangles are drawn with the origin at the top-left, input is queued
+// with the origin at the bottom-left, as engine::Input expects. The left mouse button
 // also plays finger 0 until the device delivers a real touch, after which fingers are taken
 // as they come and the pointer only drives the mouse.
 
@@ -17,6 +21,7 @@
 
 #include "engine/backend/Backend.hpp"
 #include "engine/math/Color.hpp"
+#include "engine/math/Vector2.hpp"
 
 struct SDL_Window;
 
@@ -63,14 +68,26 @@ class DesktopBackend final : public Backend {
   void Present() override;
   bool headless() const override { return false; }
 
-  /// Draws the main camera's scene and then `list` into the back buffer, without swapping.
+  /// Draws the main camera's scene and then `list` at the screen's size, and shows it scaled
+  /// into the back buffer, without swapping.
   void Render(const DrawList& list);
-  /// Reads the back buffer (what the last Render drew; read before Present swaps it away).
+  /// Reads the back buffer, window-sized (what the last Render showed; read before Present
+  /// swaps it away).
   FramePixels ReadPixels() const;
+  /// Reads the last Render's frame at the screen's size (without the letterbox), for
+  /// screenshots; the back buffer when there are no framebuffer objects.
+  FramePixels ReadFrame() const;
 
-  /// Window size in screen coordinates (what engine::Screen reports).
+  /// The screen's size, what engine::Screen reports (the window's size when it opened).
   int width() const { return width_; }
   int height() const { return height_; }
+  /// Where the frame lies in the window, window coordinates (origin top-left).
+  struct Viewport {
+    float x = 0, y = 0, width = 0, height = 0;
+  };
+  Viewport viewport() const;
+  /// Samples per pixel of the off-screen frame (1 = no multisampling; 0 = no off-screen frame).
+  int samples() const { return samples_; }
   /// The SDL window; owned by the backend, for tests and platform code.
   SDL_Window* sdlWindow() const { return window_; }
   /// GPU textures held (images and glyph atlases), for checks of the texture cache.
@@ -82,12 +99,25 @@ class DesktopBackend final : public Backend {
   DesktopBackend() = default;
   void SetWindowSize(int width, int height);
   int TouchFinger(std::int64_t sdlFinger, bool begin);
+  /// A window position (origin top-left) as a screen position with the bottom-left origin.
+  Vector2 ToScreen(float windowX, float windowY) const;
+  void CreateFrameBuffers(int width, int height);
+  void DeleteFrameBuffers();
 
   SDL_Window* window_ = nullptr;
   void* glContext_ = nullptr;
   std::unique_ptr<GlRenderer> renderer_;
   int width_ = 0;
   int height_ = 0;
+  int windowWidth_ = 0;
+  int windowHeight_ = 0;
+  // Off-screen frame: drawn into `drawFbo_` (multisampled when samples_ > 1), resolved into
+  // `frameFbo_`, which is scaled into the window. Zero names when there is none.
+  unsigned drawFbo_ = 0, frameFbo_ = 0;
+  unsigned colorBuffers_[2] = {0, 0};
+  unsigned depthBuffer_ = 0;
+  int frameWidth_ = 0, frameHeight_ = 0;
+  int samples_ = 0;
   bool pace_ = false;
   bool openedAudio_ = false;
   bool realTouchSeen_ = false;

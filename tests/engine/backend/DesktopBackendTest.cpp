@@ -468,21 +468,49 @@ TEST_F(DesktopBackendTest, ClosingTheWindowOrQuittingEndsTheLoop) {
   EXPECT_FALSE(Push(quit));
 }
 
-TEST_F(DesktopBackendTest, ResizingTheWindowResizesTheScreen) {
-  SDL_SetWindowSize(backend_->sdlWindow(), 800, 600);
+// The screens lay themselves out once: a resized window shows the same picture scaled with its
+// aspect kept (black bars on the long side), and the pointer maps back through the same
+// transform.
+TEST_F(DesktopBackendTest, AResizedWindowLetterboxesThePictureAndMapsThePointerBack) {
+  EXPECT_GE(backend_->samples(), 1) << "off-screen frame buffers";
+  SDL_SetWindowSize(backend_->sdlWindow(), 800, 800);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  while (engine::Screen::width() != 800 && std::chrono::steady_clock::now() < deadline) {
+  while (backend_->viewport().width != 800 && std::chrono::steady_clock::now() < deadline) {
     backend_->PollEvents();
     SDL_Delay(5);
   }
-  EXPECT_EQ(engine::Screen::width(), 800);
-  EXPECT_EQ(engine::Screen::height(), 600);
+  EXPECT_EQ(engine::Screen::width(), kWidth);
+  EXPECT_EQ(engine::Screen::height(), kHeight);
+  // 1280 x 720 into 800 x 800: scale 0.625, a 800 x 450 picture 175 px from the top.
+  const auto v = backend_->viewport();
+  EXPECT_FLOAT_EQ(v.x, 0);
+  EXPECT_FLOAT_EQ(v.y, 175);
+  EXPECT_FLOAT_EQ(v.width, 800);
+  EXPECT_FLOAT_EQ(v.height, 450);
+
   DrawList list;
-  list.Add(Quad({700, 500, 100, 100}, Solid(2, 2, Color::white()), Color::red()));
+  list.Add(Quad({0, 0, kWidth, kHeight}, Solid(2, 2, Color::white()), Color::blue()));
+  list.Add(Quad({1180, 620, 100, 100}, Solid(2, 2, Color::white()), Color::red()));
   const FramePixels pixels = RenderAndRead(list);
-  EXPECT_EQ(pixels.width, 800);
-  EXPECT_EQ(pixels.height, 600);
-  EXPECT_TRUE(Near(pixels.At(750, 550), {255, 0, 0})) << "the GUI spans the new size";
+  ASSERT_EQ(pixels.width, 800);
+  ASSERT_EQ(pixels.height, 800);
+  EXPECT_TRUE(Near(pixels.At(400, 100), {0, 0, 0})) << "bar above";
+  EXPECT_TRUE(Near(pixels.At(400, 700), {0, 0, 0})) << "bar below";
+  EXPECT_TRUE(Near(pixels.At(400, 400), {0, 0, 255})) << "the picture";
+  // GUI (1230, 670) is window (768.75, 593.75).
+  EXPECT_TRUE(Near(pixels.At(769, 594), {255, 0, 0})) << "the quad where it is scaled to";
+  const FramePixels frame = backend_->ReadFrame();
+  EXPECT_EQ(frame.width, kWidth);
+  EXPECT_TRUE(Near(frame.At(1230, 670), {255, 0, 0})) << "the frame itself at the screen size";
+
+  // A press on the scaled quad is a press on the quad.
+  ASSERT_TRUE(Push(MouseButton(true, SDL_BUTTON_LEFT, 769, 594)));
+  const Vector2 at = Input::mousePosition();
+  EXPECT_NEAR(at.x, 1230.4f, 0.5f);
+  EXPECT_NEAR(kHeight - at.y, 670.4f, 0.5f);
+  EXPECT_TRUE(Rect(1180, 620, 100, 100).Contains({at.x, kHeight - at.y}));
+  ASSERT_EQ(Input::touches().size(), 1u);
+  EXPECT_NEAR(Input::touches()[0].position.x, at.x, 1e-3);
 }
 
 TEST_F(DesktopBackendTest, FrameTimeIsRealTime) {
