@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-// The implementation is in the system stb library; this is only its declarations.
+// Only the declarations; the implementation is compiled once for the engine.
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
 
@@ -73,6 +73,10 @@ float DecodeSample(const std::uint8_t* p, const WavFormat& f) {
     default:
       return static_cast<float>(static_cast<std::int32_t>(U32(p)) / 2147483648.0);
   }
+}
+
+std::string TooLong() {
+  return "longer than the limit of " + std::to_string(AudioClip::kMaxSamples) + " samples";
 }
 
 }  // namespace
@@ -161,6 +165,7 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::span<const std::uint8_t> by
   }
   const std::size_t frames = data.size() / static_cast<std::size_t>(f.blockAlign);
   const std::size_t bytesPerSample = static_cast<std::size_t>(f.bits / 8);
+  if (frames * static_cast<std::size_t>(f.channels) > kMaxSamples) return Fail(error, TooLong());
   std::vector<float> samples(frames * static_cast<std::size_t>(f.channels));
   for (std::size_t i = 0; i < samples.size(); ++i)
     samples[i] = DecodeSample(data.data() + i * bytesPerSample, f);
@@ -171,17 +176,39 @@ std::shared_ptr<AudioClip> AudioClip::DecodeOgg(std::span<const std::uint8_t> by
                                                 std::string name, std::string* error) {
   if (bytes.size() < 4 || !Tag(bytes.data(), "OggS")) return Fail(error, "not an Ogg file");
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return Fail(error, "file too large");
-  int channels = 0, rate = 0;
-  short* output = nullptr;
-  const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()),
-                                              &channels, &rate, &output);
-  if (frames < 0 || output == nullptr || channels < 1) {
-    std::free(output);
-    return Fail(error, "cannot decode the Ogg Vorbis stream");
+  // Every allocation of the decoder comes out of this arena, so a header that asks for absurd
+  // tables fails to open instead of reaching the heap.
+  std::vector<char> arena(kMaxOggDecoderBytes);
+  const stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+  int code = 0;
+  std::unique_ptr<stb_vorbis, void (*)(stb_vorbis*)> vorbis(
+      stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, &alloc),
+      stb_vorbis_close);
+  if (!vorbis) {
+    if (code == VORBIS_outofmem) {
+      return Fail(error, "the Ogg Vorbis headers need more than " +
+                             std::to_string(kMaxOggDecoderBytes >> 20) + " MB of decoder memory");
+    }
+    return Fail(error, "cannot decode the Ogg Vorbis stream (error " + std::to_string(code) + ")");
   }
-  std::vector<float> samples(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
-  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = output[i] / 32768.0f;
-  std::free(output);
+  const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
+  const int channels = info.channels;
+  const int rate = static_cast<int>(std::min<unsigned>(info.sample_rate, INT_MAX));
+  if (channels < 1 || channels > 8)
+    return Fail(error, "unsupported channel count " + std::to_string(channels));
+  if (rate < 1 || rate > 384000)
+    return Fail(error, "unsupported sample rate " + std::to_string(rate));
+  std::vector<short> frame(static_cast<std::size_t>(info.max_frame_size) *
+                           static_cast<std::size_t>(channels));
+  std::vector<float> samples;
+  for (;;) {
+    const int got = stb_vorbis_get_frame_short_interleaved(vorbis.get(), channels, frame.data(),
+                                                           static_cast<int>(frame.size()));
+    if (got <= 0) break;
+    const std::size_t count = static_cast<std::size_t>(got) * static_cast<std::size_t>(channels);
+    if (samples.size() + count > kMaxSamples) return Fail(error, TooLong());
+    for (std::size_t i = 0; i < count; ++i) samples.push_back(frame[i] / 32768.0f);
+  }
   return std::make_shared<AudioClip>(std::move(name), channels, rate, std::move(samples));
 }
 

@@ -3,6 +3,7 @@
 // second. Decoders parse outside data defensively: bad bytes give null and a reason, never a
 // crash. Immutable once made; share it as `AudioClipPtr`.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -17,11 +18,17 @@ class AudioClip {
   /// clamped to at least 1.
   AudioClip(std::string name, int channels, int frequency, std::vector<float> samples);
 
+  /// Most samples (all channels) a clip may decode to: ten minutes of 48 kHz stereo, 230 MB.
+  static constexpr std::size_t kMaxSamples = std::size_t{48000} * 2 * 600;
+  /// Most memory the Ogg Vorbis decoder may take for its tables and work buffers, in bytes.
+  static constexpr std::size_t kMaxOggDecoderBytes = std::size_t{4} << 20;
+
   /// WAV (RIFF/WAVE): PCM 8, 16, 24 or 32-bit, float 32 or 64-bit, also in the extensible format.
-  /// Null on anything else, with the reason in `error` when given.
+  /// Null on anything else or beyond kMaxSamples, with the reason in `error` when given.
   static std::shared_ptr<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::string name,
                                               std::string* error = nullptr);
-  /// Ogg Vorbis. Null when the bytes cannot be decoded, with the reason in `error`.
+  /// Ogg Vorbis. Null when the bytes cannot be decoded, when the decoder would need more than
+  /// kMaxOggDecoderBytes or the clip more than kMaxSamples, with the reason in `error`.
   static std::shared_ptr<AudioClip> DecodeOgg(std::span<const std::uint8_t> bytes, std::string name,
                                               std::string* error = nullptr);
   /// WAV or Ogg Vorbis, told apart by the first bytes.

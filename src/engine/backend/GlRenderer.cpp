@@ -233,13 +233,16 @@ struct GlRenderer::State {
   std::unordered_map<const Texture2D*, TextureEntry> textures;
   std::map<AtlasKey, GlyphAtlas> atlases;
 
-  void UseVertices(const Vertex* base) {
+  // Points the attributes at the bound GL_ARRAY_BUFFER. GL takes a byte offset into the buffer
+  // in the pointer argument; it is formed from an integer, since offsetting a null pointer is
+  // undefined.
+  static void UseBoundVertices() {
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    const auto* bytes = reinterpret_cast<const char*>(base);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, bytes + offsetof(Vertex, x));
-    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, bytes + offsetof(Vertex, nx));
-    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, bytes + offsetof(Vertex, u));
-    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, bytes + offsetof(Vertex, r));
+    auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, nx)));
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, r)));
   }
 
   void SetTint(const Color& c) { glUniform4f(uTint, c.r, c.g, c.b, c.a); }
@@ -339,7 +342,7 @@ struct GlRenderer::State {
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                  vertices.data(), GL_STREAM_DRAW);
-    UseVertices(nullptr);
+    UseBoundVertices();
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
   }
 
@@ -645,7 +648,7 @@ void GlRenderer::DrawScene(int drawableWidth, int drawableHeight) {
       glDisable(GL_BLEND);
     glBindBuffer(GL_ARRAY_BUFFER, it->second.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, it->second.ibo);
-    s.UseVertices(nullptr);
+    s.UseBoundVertices();
     glDrawElements(GL_TRIANGLES, it->second.count, GL_UNSIGNED_INT, nullptr);
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

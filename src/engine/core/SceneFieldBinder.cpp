@@ -74,7 +74,18 @@ std::optional<std::string> ReferenceShape(const json& value, std::string_view re
   return std::nullopt;
 }
 
+std::string OutOfRange(const json& value) {
+  return "number " + value.dump() + " is out of range for a float";
+}
+
 }  // namespace
+
+std::optional<float> SceneFloat(const json& value) {
+  if (!value.is_number()) return std::nullopt;
+  const double d = value.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(d);
+}
 
 SceneFieldBinder::SceneFieldBinder(Mode mode, const json& fields, const SceneReferences& references)
     : mode_(mode), fields_(fields), references_(references) {}
@@ -123,7 +134,9 @@ void SceneFieldBinder::Field(std::string_view name, float& value) {
   const json* j = Take(name);
   if (j == nullptr) return;
   if (!j->is_number()) return Fail(name, "expected number, got " + Got(*j));
-  value = j->get<float>();
+  const auto read = SceneFloat(*j);
+  if (!read) return Fail(name, OutOfRange(*j));
+  value = *read;
 }
 
 void SceneFieldBinder::Field(std::string_view name, double& value) {
@@ -156,7 +169,9 @@ std::optional<std::string> ReadFloats(const json& j, std::size_t min, std::size_
     if (!j[i].is_number()) {
       return "expected number at [" + std::to_string(i) + "], got " + Got(j[i]);
     }
-    out.push_back(j[i].get<float>());
+    const auto read = SceneFloat(j[i]);
+    if (!read) return "at [" + std::to_string(i) + "]: " + OutOfRange(j[i]);
+    out.push_back(*read);
   }
   return std::nullopt;
 }

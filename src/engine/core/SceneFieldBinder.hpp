@@ -38,6 +38,10 @@ class SceneReferences {
   virtual TemplateRef TemplateNamed(std::string_view name) const = 0;
 };
 
+/// A scene-file number as a float; nullopt when it is no number or lies beyond float's range
+/// (1e300 would otherwise load as infinity).
+std::optional<float> SceneFloat(const nlohmann::json& value);
+
 class SceneFieldBinder final : public FieldBinder {
  public:
   enum class Mode { Check, Write };

@@ -121,13 +121,17 @@ Vector3 ParseVector(const json& j, std::string_view key, const Origin& origin,
     origin.Throw(path, "\"" + std::string(key) + "\" must be an array of 3 numbers, got " +
                            (j.is_array() ? "array of " + std::to_string(j.size()) : j.type_name()));
   }
+  Vector3 v;
   for (std::size_t i = 0; i < 3; ++i) {
-    if (!j[i].is_number()) {
-      origin.Throw(path, "\"" + std::string(key) + "\"[" + std::to_string(i) +
-                             "] must be a number, got " + j[i].type_name());
+    const std::string at = "\"" + std::string(key) + "\"[" + std::to_string(i) + "]";
+    if (!j[i].is_number()) origin.Throw(path, at + " must be a number, got " + j[i].type_name());
+    const auto read = SceneFloat(j[i]);
+    if (!read) {
+      origin.Throw(path, at + ": number " + j[i].dump() + " is out of range for a float");
     }
+    (i == 0 ? v.x : i == 1 ? v.y : v.z) = *read;
   }
-  return Vector3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+  return v;
 }
 
 bool ParseBool(const json& j, std::string_view key, const Origin& origin, const std::string& path) {
@@ -236,13 +240,26 @@ void MapPaths(const ObjectDesc& desc, const std::string& path, PathMap<const Obj
   for (const auto& child : desc.children) MapPaths(child, path + "/" + child.name, out);
 }
 
+// Deeper JSON than any scene needs; the reader and the copies of field values recurse once
+// per level, so a hostile file must be stopped while it is parsed.
+constexpr int kMaxJsonDepth = 128;
+
 json ReadJson(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw Fault{SceneFileError{file.string(), {}, "cannot open the file"}};
   std::ostringstream text;
   text << in.rdbuf();
+  const auto limitDepth = [&file](int depth, json::parse_event_t, json&) {
+    if (depth > kMaxJsonDepth) {
+      throw Fault{SceneFileError{
+          file.string(),
+          {},
+          "nested too deeply (more than " + std::to_string(kMaxJsonDepth) + " levels)"}};
+    }
+    return true;
+  };
   try {
-    return json::parse(text.str());
+    return json::parse(text.str(), limitDepth);
   } catch (const json::parse_error& e) {
     throw Fault{SceneFileError{
         file.string(),

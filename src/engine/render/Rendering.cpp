@@ -20,8 +20,11 @@ std::shared_ptr<Texture2D> LoadTextureFile(const std::filesystem::path& file) {
     Log::Error("Texture2D: cannot read " + file.string());
     return nullptr;
   }
-  auto texture = Texture2D::FromImage(*bytes, file.stem().string());
-  if (!texture) Log::Error("Texture2D: " + file.string() + " is no image that can be decoded");
+  std::string error;
+  auto texture =
+      Texture2D::FromImage(*bytes, file.stem().string(), &error, file.extension().string());
+  if (!texture)
+    Log::Error("Texture2D: " + file.string() + " is no image that can be decoded: " + error);
   return texture;
 }
 

@@ -3,8 +3,10 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 
 namespace engine {
@@ -20,12 +22,64 @@ struct Decoded {
   std::vector<std::uint8_t> rgba;  // rows bottom-up
 };
 
-std::optional<Decoded> Decode(std::span<const std::uint8_t> bytes) {
-  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+bool StartsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::uint8_t> magic) {
+  return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
+}
+
+/// The format the bytes announce, by their leading signature; empty for none (TGA has none).
+std::string_view Signature(std::span<const std::uint8_t> bytes) {
+  if (StartsWith(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'})) return "PNG";
+  if (StartsWith(bytes, {0xFF, 0xD8, 0xFF})) return "JPEG";
+  if (StartsWith(bytes, {'B', 'M'})) return "BMP";
+  if (StartsWith(bytes, {'G', 'I', 'F', '8'})) return "GIF";
+  return {};
+}
+
+/// The format a file extension promises; empty when it promises none we know.
+std::string_view ExpectedFormat(std::string_view extension) {
+  std::string lower(extension);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == ".png") return "PNG";
+  if (lower == ".jpg" || lower == ".jpeg") return "JPEG";
+  if (lower == ".bmp") return "BMP";
+  if (lower == ".gif") return "GIF";
+  if (lower == ".tga") return "TGA";
+  return {};
+}
+
+std::optional<Decoded> Fail(std::string* error, std::string why) {
+  if (error != nullptr) *error = std::move(why);
+  return std::nullopt;
+}
+
+std::optional<Decoded> Decode(std::span<const std::uint8_t> bytes, std::string_view extension,
+                              std::string* error) {
+  if (bytes.empty()) return Fail(error, "empty file");
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return Fail(error, "file too large");
+  // Checked before decoding: the decoder trusts the file's own idea of what it is.
+  const std::string_view expected = ExpectedFormat(extension);
+  const std::string_view found = Signature(bytes);
+  if (!expected.empty() && expected != found && !(expected == "TGA" && found.empty())) {
+    return Fail(error, "a " + std::string(extension) + " file that is not " +
+                           std::string(expected) +
+                           (found.empty() ? "" : " (it is " + std::string(found) + ")"));
+  }
+  const int size = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;
-  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
-                                          &height, &channels, 4);
-  if (pixels == nullptr) return std::nullopt;
+  if (stbi_info_from_memory(bytes.data(), size, &width, &height, &channels) == 0 || width <= 0 ||
+      height <= 0) {
+    return Fail(error, "no image header that can be read");
+  }
+  if (static_cast<std::int64_t>(width) * height > Texture2D::kMaxPixels) {
+    return Fail(error, "the image claims " + std::to_string(width) + "x" + std::to_string(height) +
+                           " pixels, more than the limit of " +
+                           std::to_string(Texture2D::kMaxPixels));
+  }
+  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);
+  if (pixels == nullptr) {
+    const char* reason = stbi_failure_reason();
+    return Fail(error, std::string("cannot be decoded: ") + (reason != nullptr ? reason : "?"));
+  }
   Decoded out;
   out.width = width;
   out.height = height;
@@ -45,8 +99,9 @@ std::optional<Decoded> Decode(std::span<const std::uint8_t> bytes) {
 Texture2D::Texture2D(int width, int height) { Resize(width, height); }
 
 std::shared_ptr<Texture2D> Texture2D::FromImage(std::span<const std::uint8_t> bytes,
-                                                std::string name) {
-  auto decoded = Decode(bytes);
+                                                std::string name, std::string* error,
+                                                std::string_view extension) {
+  auto decoded = Decode(bytes, extension, error);
   if (!decoded) return nullptr;
   auto texture = std::make_shared<Texture2D>(0, 0);
   texture->width_ = decoded->width;
@@ -58,7 +113,7 @@ std::shared_ptr<Texture2D> Texture2D::FromImage(std::span<const std::uint8_t> by
 }
 
 bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
-  auto decoded = Decode(bytes);
+  auto decoded = Decode(bytes, {}, nullptr);
   if (!decoded) return false;
   width_ = decoded->width;
   height_ = decoded->height;

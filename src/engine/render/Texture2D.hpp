@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Color.hpp"
@@ -18,9 +19,15 @@ class Texture2D {
   /// A width x height texture, every pixel transparent black.
   Texture2D(int width, int height);
 
-  /// Decodes PNG, JPEG, BMP, TGA or GIF bytes; null when the bytes are no image.
+  /// Most pixels an image may decode to (64 MB of RGBA); larger headers are refused unread.
+  static constexpr std::int64_t kMaxPixels = 4096 * 4096;
+
+  /// Decodes PNG, JPEG, BMP, TGA or GIF bytes; null when the bytes are no image, are larger
+  /// than kMaxPixels, or are not of the format `extension` (".png", ".jpg", ...; empty: any)
+  /// names. The reason goes to `error` when given.
   static std::shared_ptr<Texture2D> FromImage(std::span<const std::uint8_t> bytes,
-                                              std::string name = {});
+                                              std::string name = {}, std::string* error = nullptr,
+                                              std::string_view extension = {});
   /// Replaces size and pixels with the decoded image; false (texture unchanged) on bad bytes.
   bool LoadImage(std::span<const std::uint8_t> bytes);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -184,6 +186,67 @@ TEST(AudioClipTest, BadOggIsNullWithAReason) {
   EXPECT_NE(error.find("Ogg Vorbis"), std::string::npos) << error;
   EXPECT_EQ(AudioClip::DecodeOgg(Bytes{1, 2, 3}, "x", &error), nullptr);
   EXPECT_NE(error.find("not an Ogg"), std::string::npos) << error;
+}
+
+Bytes Sample(const char* name) {
+  const auto bytes =
+      Resources::ReadFile(std::filesystem::path(ARTILLERY_GENERATED_DIR) / "samples" / name);
+  EXPECT_TRUE(bytes) << name;
+  return bytes ? *bytes : Bytes{};
+}
+
+TEST(AudioClipTest, OggVorbisDecodes) {
+  struct Case {
+    const char* file;
+    int channels;
+    int rate;
+    float seconds;
+  };
+  for (const Case& c : {Case{"tone.ogg", 1, 22050, 0.5f}, Case{"stereo.ogg", 2, 44100, 0.25f}}) {
+    std::string error;
+    const auto clip = AudioClip::Decode(Sample(c.file), c.file, &error);
+    ASSERT_TRUE(clip) << c.file << ": " << error;
+    EXPECT_EQ(clip->channels(), c.channels) << c.file;
+    EXPECT_EQ(clip->frequency(), c.rate) << c.file;
+    EXPECT_NEAR(clip->length(), c.seconds, 0.05f) << c.file;
+    float peak = 0;
+    for (float v : clip->samples()) peak = std::max(peak, std::abs(v));
+    EXPECT_NEAR(peak, 0.5f, 0.1f) << c.file;  // the sine's amplitude survives the round trip
+  }
+}
+
+// The first codebook of the setup header made to claim 16 million entries of 65535 dimensions:
+// the decoder would allocate its tables from that claim.
+TEST(AudioClipTest, OggWhoseHeadersAskForAbsurdTablesIsRefused) {
+  Bytes ogg = Sample("tone.ogg");
+  const std::string sync = "BCV";
+  const auto at = std::search(ogg.begin(), ogg.end(), sync.begin(), sync.end());
+  ASSERT_NE(at, ogg.end());
+  std::fill(at + 3, at + 8, 0xFF);  // dimensions (16 bits), then entries (24 bits)
+  std::string error;
+  EXPECT_EQ(AudioClip::Decode(ogg, "absurd", &error), nullptr);
+  EXPECT_NE(error.find("MB of decoder memory"), std::string::npos) << error;
+}
+
+TEST(AudioClipTest, DamagedOggIsRefusedOrDecodesWithinRange) {
+  const Bytes good = Sample("tone.ogg");
+  ASSERT_GT(good.size(), 200u);
+  // Every 7th byte in turn overwritten, and the file cut at a few points: never a crash.
+  for (std::size_t i = 0; i < good.size(); i += 7) {
+    Bytes bad = good;
+    bad[i] ^= 0x5A;
+    std::string error;
+    if (const auto clip = AudioClip::Decode(bad, "damaged", &error)) {
+      for (float v : clip->samples()) ASSERT_TRUE(v >= -1.0f && v <= 1.0f) << "byte " << i;
+    } else {
+      EXPECT_FALSE(error.empty()) << "byte " << i;
+    }
+  }
+  for (std::size_t cut : {std::size_t{4}, std::size_t{30}, good.size() / 3, good.size() - 1}) {
+    std::string error;
+    const auto clip = AudioClip::Decode(Bytes(good.begin(), good.begin() + cut), "cut", &error);
+    EXPECT_TRUE(clip || !error.empty()) << "cut at " << cut;
+  }
 }
 
 TEST(AudioClipTest, GeneratedClipsDecode) {

@@ -224,6 +224,16 @@ const BadCase kBadCases[] = {
      "field \"v3\": expected array of 3 numbers, got array of 2"},
     {"colour arity", PROBE(R"({"color": [1, 2]})"), "A", "expected array of 3 or 4 numbers"},
     {"list item type", PROBE(R"({"words": ["a", 2]})"), "A", "expected string at [1], got number"},
+    {"float beyond range", PROBE(R"({"speed": 1e300})"), "A",
+     "field \"speed\": number 1e+300 is out of range for a float"},
+    {"negative float beyond range", PROBE(R"({"speed": -3.5e38})"), "A",
+     "out of range for a float"},
+    {"vector item beyond range", PROBE(R"({"v3": [0, 1e39, 0]})"), "A",
+     "field \"v3\": at [1]: number 1e+39 is out of range"},
+    {"list item beyond range", PROBE(R"({"floats": [1, 2, -1e300]})"), "A",
+     "field \"floats\": at [2]: number -1e+300 is out of range"},
+    {"position beyond range", R"({"objects": [{"name": "A", "position": [0, 0, 1e300]}]})", "A",
+     "\"position\"[2]: number 1e+300 is out of range for a float"},
     {"dangling object", PROBE(R"({"target": {"object": "Ghost"}})"), "A",
      "field \"target\": no object \"Ghost\""},
     {"dangling child path", PROBE(R"({"target": {"object": "B/Missing"}})"), "A",
@@ -282,6 +292,42 @@ INSTANTIATE_TEST_SUITE_P(Table, SceneFileBadTest, ::testing::ValuesIn(kBadCases)
                            }
                            return name;
                          });
+
+// The reader and the copies of field values recurse per level; a hostile depth must be refused
+// before either runs, whether it nests objects or a field's value.
+TEST_F(SceneFileTest, RefusesDeepNestingWithoutOverflowingTheStack) {
+  constexpr int kLevels = 100000;
+  auto repeat = [](std::string_view piece, int n) {
+    std::string out;
+    out.reserve(piece.size() * static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) out += piece;
+    return out;
+  };
+  const std::string deepChildren = R"({"objects": [)" +
+                                   repeat(R"({"name": "A", "children": [)", kLevels) +
+                                   repeat("]}", kLevels) + "]}";
+  const std::string deepValue = std::string(R"({"objects": [{"name": "A", "components": [)") +
+                                R"({"type": "TestProbe", "fields": {"hex": )" +
+                                repeat("[", kLevels) + repeat("]", kLevels) + "}}]}]}";
+  const std::string deepJunk = repeat("{\"a\":", kLevels) + "1" + repeat("}", kLevels);
+  for (const std::string* text : {&deepChildren, &deepValue, &deepJunk}) {
+    SceneFileError error;
+    EXPECT_EQ(SceneFile::Read(Write("scene.json", *text), error), nullptr);
+    EXPECT_EQ(error.file, (root_ / "scene.json").string());
+    EXPECT_NE(error.message.find("nested too deeply"), std::string::npos) << error.ToString();
+  }
+  // A template file in content/templates passes the same reader.
+  WriteTemplate("Deep", repeat(R"({"name": "D", "children": [)", kLevels) + repeat("]}", kLevels));
+  SceneFileError error;
+  EXPECT_EQ(
+      SceneFile::Read(Write("scene.json", PROBE(R"({"shell": {"template": "Deep"}})")), error),
+      nullptr);
+  EXPECT_NE(error.message.find("nested too deeply"), std::string::npos) << error.ToString();
+  EXPECT_TRUE(engine::World::Current().Objects().empty());
+
+  // Ordinary depth still loads.
+  Load(R"({"objects": [)" + repeat(R"({"name": "A", "children": [)", 30) + repeat("]}", 30) + "]}");
+}
 
 TEST_F(SceneFileTest, MissingFileAndErrorLine) {
   SceneFileError error;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +54,46 @@ TEST(Texture2DTest, GarbageIsNoImage) {
   auto png = StripesPng();
   png.resize(png.size() / 2);  // truncated in the middle of the pixel data
   EXPECT_EQ(Texture2D::FromImage(png), nullptr);
+}
+
+// The header is believed only up to the pixel cap; the bytes must be what the file name says.
+TEST(Texture2DTest, RefusesHugeHeadersAndFormatsTheNameDoesNotPromise) {
+  auto huge = StripesPng();  // IHDR's width and height are big-endian at bytes 16 and 20
+  const std::uint8_t side[4] = {0x00, 0x00, 0x27, 0x10};  // 10000
+  std::copy(side, side + 4, huge.begin() + 16);
+  std::copy(side, side + 4, huge.begin() + 20);
+  std::vector<std::uint8_t> bmp = {'B', 'M'};
+  bmp.resize(64, 0);
+  struct Case {
+    const char* label;
+    std::vector<std::uint8_t> bytes;
+    const char* extension;
+    const char* message;  // empty: decodes
+  };
+  const Case cases[] = {
+      {"huge header", huge, ".png", "claims 10000x10000 pixels, more than the limit"},
+      {"huge header without a name", huge, "", "more than the limit"},
+      {"png named jpg", StripesPng(), ".jpg", "a .jpg file that is not JPEG (it is PNG)"},
+      {"png named tga", StripesPng(), ".tga", "not TGA (it is PNG)"},
+      {"bmp named png", bmp, ".png", "not PNG (it is BMP)"},
+      {"junk named png", std::vector<std::uint8_t>(64, 0xAB), ".png", "not PNG"},
+      {"png", StripesPng(), ".png", ""},
+      {"png in capitals", StripesPng(), ".PNG", ""},
+      {"png of unknown extension", StripesPng(), ".img", ""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto texture = Texture2D::FromImage(c.bytes, "t", &error, c.extension);
+    if (*c.message == '\0') {
+      EXPECT_NE(texture, nullptr) << c.label << ": " << error;
+    } else {
+      EXPECT_EQ(texture, nullptr) << c.label;
+      EXPECT_NE(error.find(c.message), std::string::npos) << c.label << ": " << error;
+    }
+  }
+  Texture2D texture(1, 1);
+  EXPECT_FALSE(texture.LoadImage(huge));
+  EXPECT_EQ(texture.width(), 1);
 }
 
 TEST(Texture2DTest, LoadImageKeepsTheTextureOnBadBytes) {
