@@ -5,6 +5,7 @@
 
 #include "engine/assets/Resources.hpp"
 #include "engine/assets/StreamingAssets.hpp"
+#include "engine/core/SceneMessages.hpp"
 #include "engine/core/Scenes.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/platform/Application.hpp"
@@ -39,6 +40,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   current = this;
   Time::Reset();
   Scenes::Reset();
+  SceneMessages::Reset();
   if (!config_.dataDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(config_.dataDir, ec);
@@ -81,6 +83,7 @@ void Engine::Frame(double unscaledSeconds) {
   inFrame_ = true;
   Log::DispatchPending();  // lines logged by worker threads reach the handlers here
   RunHooks(hooks_.input);
+  SceneMessages::DeliverPending();
   Time::BeginFrame(unscaledSeconds);
   world_->RunStartSteps();
   while (Time::TakeFixedStep()) {

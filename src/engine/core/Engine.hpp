@@ -2,9 +2,10 @@
 // The running engine: owns the world and runs the frame. One engine exists at a time; the
 // static facades (Time, Scenes, Application, ...) read its state.
 //
-// Frame order: input -> time -> start steps of new components -> fixed physics steps
-// (components' physics steps, world step, collision callbacks) -> per-frame steps -> due tasks
-// and invokes -> late steps -> GUI pass -> render -> deferred destroys -> pending scene load.
+// Frame order: input -> messages to scene objects -> time -> start steps of new components -> fixed
+// physics steps (components' physics steps, world step, collision callbacks) -> per-frame steps ->
+// due tasks and invokes -> late steps -> GUI pass -> render -> deferred destroys -> pending scene
+// load.
 
 #include <filesystem>
 #include <functional>
