@@ -16,9 +16,11 @@
 #include <string_view>
 #include <vector>
 
+#include "analytics/NativeBridge.hpp"
 #include "app/RegisterComponents.hpp"
 #include "app/ScratchFolder.hpp"
 #include "config/ZQParseJsonConfig.hpp"
+#include "config/ZQProjectInfoInside.hpp"
 #include "engine/backend/DesktopBackend.hpp"
 #include "engine/backend/DrawListRasterizer.hpp"
 #include "engine/backend/EngineModules.hpp"
@@ -70,14 +72,17 @@ struct Options {
   bool autoplay = false;
   /// Never autoplay, even in a headless run without a frame budget.
   bool noAutoplay = false;
+  /// As if the project file turned the host's debug menu on; the bridges' debug lines on.
+  bool debugMenu = false;
 };
 
 constexpr std::string_view kUsage =
     "usage: artillery [--headless] [--frames N] [--autoplay | --no-autoplay] [--content DIR]\n"
     "                 [--data-dir DIR] [--size WxH]\n"
-    "                 [--platform NAME] [--lang LANGUAGE] [--memory MB]\n"
+    "                 [--platform NAME] [--lang LANGUAGE] [--memory MB] [--debug-menu]\n"
     "                 [--dump-gui FILE] [--screenshot FILE] [--at-frame N] [--click X,Y@FRAME "
-    "...]\n";
+    "...]\n"
+    "                 [--key CODE@FRAME ...]\n";
 
 bool ParseInt(std::string_view text, long long& out) {
   const auto* end = text.data() + text.size();
@@ -135,6 +140,8 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
       options.autoplay = true;
     } else if (arg == "--no-autoplay") {
       options.noAutoplay = true;
+    } else if (arg == "--debug-menu") {
+      options.debugMenu = true;
     } else if (arg == "--frames" || arg == "--memory") {
       auto v = value();
       long long n = 0;
@@ -406,6 +413,13 @@ int main(int argc, char** argv) {
     }
   }
   if (scenesMissing) return 1;
+  // Subscribed before the host of scene 0 exists, so the host reads the changed record. The
+  // bridges' debug lines are what a tester watches in the console.
+  if (options.debugMenu) {
+    ZQConfigsParser::ZQParseJsonConfig::isParseEnd(
+        [] { ZQConfigsParser::ZQProjectInfoInside::customCodeDebug = "True"; });
+    Tallyo::NativeBridge::SetDebugMode(true);
+  }
   if (auto error = engine::Scenes::LoadSceneNow(0)) {
     std::cerr << "artillery: cannot open the first scene: " << *error << "\n";
     return 1;

@@ -1,9 +1,9 @@
 // Cost of the GUI: one GUI pass of the main menu's level grid (twelve levels, some locked), one
-// of the HUD's win screen (label, three buttons, both cups) and one of the log console showing
-// its thirty lines, each next to one 60 Hz frame (16.7 ms) timed on this machine, so their
-// ratio is the share of a frame the pass takes (target under 1%; also printed as the counter
-// frame_percent). The first benchmark opens the game's own menu scene headless and reports the
-// process's peak resident memory (VmHWM).
+// of the HUD's win screen (label, three buttons, both cups), one of the log console showing its
+// thirty lines and one of the fullest debug-menu folder (header and eight buttons), each next to
+// one 60 Hz frame (16.7 ms) timed on this machine, so their ratio is the share of a frame the
+// pass takes (target under 1%; also printed as the counter frame_percent). The first benchmark
+// opens the game's own menu scene headless and reports the process's peak resident memory.
 //
 // The content is the game's: the committed resources and the textures the build generates,
 // copied into one temporary content root.
@@ -17,6 +17,7 @@
 #include <string>
 #include <system_error>
 
+#include "analytics/AnalyticsDebugMenu.hpp"
 #include "app/RegisterComponents.hpp"
 #include "engine/assets/Resources.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -202,6 +203,25 @@ void BM_ConsoleThirtyLinesGuiPass(benchmark::State& state) {
   ZQLogging::ZQLoggerConsole::ResetStatics();
 }
 BENCHMARK(BM_ConsoleThirtyLinesGuiPass);
+
+void BM_FullestDebugMenuFolderGuiPass(benchmark::State& state) {
+  auto harness = GameHarness();
+  const auto menu = Tallyo::AnalyticsDebugMenu::Create();
+  // "Inner Events" then "InApp Events": the header and eight buttons.
+  const auto inner = menu->mainMenuFolder->menuFolders[3];
+  const auto inApp = inner->menuFolders[4];
+  menu->stackCalls.push(inner);
+  menu->stackCalls.push(inApp);
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    engine::GUI::BeginPass();
+    menu->Show();
+    engine::GUI::EndPass();
+  }
+  if (engine::GUI::drawList().size() < 9) state.SkipWithError("the folder drew too little");
+  ReportFramePercent(state, start);
+}
+BENCHMARK(BM_FullestDebugMenuFolderGuiPass);
 
 }  // namespace
 

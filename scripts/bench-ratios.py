@@ -17,6 +17,8 @@ RATIOS = [
      "BM_HudWinScreenGuiPass", "BM_FrameBudget60Hz", "real_time", 0.01),
     ("log console with 30 lines, one GUI pass vs one 60 Hz frame",
      "BM_ConsoleThirtyLinesGuiPass", "BM_FrameBudget60Hz", "real_time", 0.01),
+    ("fullest debug-menu folder, one GUI pass vs one 60 Hz frame",
+     "BM_FullestDebugMenuFolderGuiPass", "BM_FrameBudget60Hz", "real_time", 0.01),
     ("JSON decode zq_builds.txt, ZQJSON vs nlohmann/json",
      "BM_DecodeBuilds_ZQJSON", "BM_DecodeBuilds_Nlohmann", "real_time", 1.0),
     ("JSON decode zq_project.txt, ZQJSON vs nlohmann/json",

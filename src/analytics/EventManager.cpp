@@ -398,6 +398,7 @@ void EventManager::ResetStatics() {
   customCodeEnable = false;
   ccDebugMode = false;
   ccDebugMenu = false;
+  newMenu_.reset();
   NativeBridge::ResetStatics();
   NativeInfo::ResetStatics();
 }

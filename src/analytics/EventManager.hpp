@@ -14,6 +14,8 @@
 // component survives scene loads and lives until the process ends. Main thread only. The statics
 // are per process; `ResetStatics()` puts them back for test fixtures.
 
+#include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +23,7 @@
 
 #include "analytics/EventData.hpp"
 #include "analytics/LogText.hpp"
+#include "debugmenu/Menu.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Ref.hpp"
@@ -171,6 +174,42 @@ class EventManager : public engine::Component {
   /// Starts the native side (`NativeBridge::StartApp`).
   static void AppStart();
 
+  // --- Debug menu and test-event generator ----------------------------------------------------
+  /// The generator's event names, in the order `RandomGenerate` draws from.
+  static constexpr std::array<std::string_view, 18> listGenerateEvents = {"StartScene",
+                                                                          "ButtonClick",
+                                                                          "LootAppend",
+                                                                          "LootConsume",
+                                                                          "StartLevel",
+                                                                          "LevelWin",
+                                                                          "LevelLose",
+                                                                          "GameOver",
+                                                                          "InappShopButtonClick",
+                                                                          "InappItemButtonClick",
+                                                                          "InappPurchaseCompleted",
+                                                                          "InappPurchaseFailed",
+                                                                          "InappPurchaseCancelled",
+                                                                          "InappPurchaseRefunded",
+                                                                          "InappPurchaseRestored",
+                                                                          "LogEvent",
+                                                                          "TYlogRevenue",
+                                                                          "TYlogRevenueWithData"};
+  /// The analytics debug menu, built on first use for the screen size of that moment and kept
+  /// for the process.
+  static Menu& newMenu();
+  /// Draws `newMenu` in this GUI pass; needs no started plug-in.
+  static void DrawDebugMenu();
+  /// Clears `DebugMenu` of `Instance` (when started) and shows the menu's root next time.
+  static void CloseDebugMenu();
+  /// Fires the test event named `e` with its fixed values; an unknown name does nothing.
+  static void GenerateEvent(std::string_view e);
+  /// Fires one test event drawn uniformly from `listGenerateEvents`.
+  void RandomGenerate();
+  /// One more schedule of `RandomGenerate`: first after 0.3 s, then every 0.1 s (scaled time).
+  void GenerateEventsStart();
+  /// Cancels every schedule of `RandomGenerate` on this component.
+  void GenerateEventsStop();
+
   /// Back to the start of the process (test fixtures).
   static void ResetStatics();
 
@@ -178,6 +217,7 @@ class EventManager : public engine::Component {
   void OnStart() override;
   void OnUpdate() override;
   void OnApplicationPause(bool paused) override;
+  void OnGui() override;
 
  private:
   static void CheckReservedKeys(const EventData& data);
@@ -185,6 +225,8 @@ class EventManager : public engine::Component {
   static void HoldBack(CachedLogEvent event);
   static void Raise(EmptyEventHandler EventManager::*event);
   static void SendCachedEvents();
+
+  static inline std::unique_ptr<Menu> newMenu_;
 };
 
 }  // namespace Tallyo

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,10 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/gui/GUIStyle.hpp"
 #include "engine/math/Color.hpp"
+#include "engine/math/Rect.hpp"
+#include "host/DebugMenuState.hpp"
 #include "logging/ZQLogger.hpp"
 
 namespace CustomCode {
@@ -106,6 +110,14 @@ class CustomResourcesManager : public engine::Component {
   /// Forwards to the ads plug-in's application-inactive event.
   static void OnApplicationInactive();
 
+  // --- Debug menu shell (drawn while `debugMenu` is on) ---------------------------------------
+  /// The "Exit" button in the bottom-right cell of the root box as last computed.
+  void DrawExitButton();
+  /// Leaves a plug-in's menu (closing it) for the root.
+  void ExitToMainMenu();
+  /// Which menu the shell shows; kept while the menu is hidden.
+  DebugMenuState menuState() const { return debugMenuState; }
+
   /// The plug-ins to create, in creation order (after LoadClassesByResources).
   const std::vector<std::string>& classes() const { return classes_; }
 
@@ -115,12 +127,27 @@ class CustomResourcesManager : public engine::Component {
  protected:
   void OnCreate() override;
   void OnUpdate() override;
+  void OnGui() override;
 
  private:
   engine::Task StartAppLater();
+  void DrawDebugMenu();
 
   std::string pluginsNames;
   std::vector<std::string> classes_;
+
+  DebugMenuState debugMenuState = DebugMenuState::Main;
+  /// The skin's button look with the hover background as its normal one; made on first use.
+  std::optional<engine::GUIStyle> selectedButtonStyle;
+  /// The root box, recomputed in every pass of the root menu.
+  engine::Rect MenuRect;
+  int gridX = 3;
+  int gridY = 6;
+  /// Cell width and height, pixels.
+  int dx = 0;
+  int dy = 0;
+  /// Button drawn in the selected style: 0 analytics, 1 ads, 100 Exit, -1 none.
+  int btnIdx = -1;
 };
 
 }  // namespace CustomCode

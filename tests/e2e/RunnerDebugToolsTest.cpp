@@ -1,8 +1,10 @@
 // The tester's tools in the built runner on the game's own content: the log console opened with
-// its key, read back through the GUI dump of the frame.
+// its key and the host's debug menu clicked through with the pointer, read back through the GUI
+// dump of the frame.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -67,6 +69,39 @@ TEST_F(RunnerDebugToolsTest, BackQuoteKeyOpensTheConsoleWithTheStartUpLines) {
 
   EXPECT_TRUE(Entries(Dump(50, "--key 96@30 --key 96@40"), "window").empty())
       << "the key again hides it";
+}
+
+TEST_F(RunnerDebugToolsTest, DebugMenuIsClickedThroughWhileTheHalfSizeConsoleShowsTheBridge) {
+  const char* root = "Custom Code Debug Menu\nPlugin: Custom Code\nCurrent Position: Plugins";
+  auto texts = [](const nlohmann::json& dump, const std::string& kind) {
+    std::vector<std::string> found;
+    for (const auto& e : Entries(dump, kind)) found.push_back(e.value("text", ""));
+    return found;
+  };
+  const auto plain = texts(Dump(5, ""), "box");
+  EXPECT_EQ(std::find(plain.begin(), plain.end(), root), plain.end()) << "off by default";
+  const auto withMenu = texts(Dump(5, "--debug-menu"), "box");
+  EXPECT_NE(std::find(withMenu.begin(), withMenu.end(), root), withMenu.end()) << output_;
+
+  // 1280 x 720: the console opens, goes to half size (its "FS" toggle), then the pointer opens
+  // "Tallyo", "Inner Events" and "Regular Events" and presses "Start Scene".
+  const auto dump = Dump(40,
+                         "--debug-menu --key 96@5 --click 69,568@10 --click 746,135@20 "
+                         "--click 746,225@25 --click 959,135@30 --click 959,135@35");
+  const auto boxes = texts(dump, "box");
+  EXPECT_NE(std::find(boxes.begin(), boxes.end(),
+                      "Custom Code Debug Menu\nPlugin: Tallyo\nCurrent Position: Regular Events"),
+            boxes.end())
+      << dump.dump(1);
+  const auto labels = texts(dump, "label");
+  EXPECT_NE(std::find(labels.begin(), labels.end(),
+                      "Tallyo: Call Mock. StartScene with ID: 404 and name: TestScene"),
+            labels.end())
+      << dump.dump(1);
+  const auto windows = Entries(dump, "window");
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(windows[0].at("rect").get<std::vector<float>>(),
+            (std::vector<float>{20, 20, 600, 640}));
 }
 
 TEST_F(RunnerDebugToolsTest, BadKeyOptionsAreRefusedWithExitCodeTwo) {
