@@ -272,6 +272,16 @@ void Resources::AddRoot(fs::path root) {
   if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(std::move(root));
 }
 
+bool Resources::RemoveRoot(const fs::path& root) {
+  std::lock_guard lock(state().mutex);
+  auto& roots = state().roots;
+  const auto it = std::find(roots.begin(), roots.end(), root);
+  if (it == roots.end()) return false;
+  roots.erase(it);
+  state().cache.clear();
+  return true;
+}
+
 std::vector<fs::path> Resources::roots() {
   std::lock_guard lock(state().mutex);
   return state().roots;

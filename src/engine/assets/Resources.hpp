@@ -106,6 +106,9 @@ class Resources {
   /// Appends a root folder, searched after the ones before it. Empty paths and roots already in
   /// the list are ignored. The cache stays: a later root never hides what an earlier one has.
   static void AddRoot(std::filesystem::path root);
+  /// Takes `root` out of the search and drops the cache, so nothing it supplied is handed out
+  /// again (assets held elsewhere stay valid). False when it was no root.
+  static bool RemoveRoot(const std::filesystem::path& root);
   /// Every root folder, in search order.
   static std::vector<std::filesystem::path> roots();
 

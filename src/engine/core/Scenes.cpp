@@ -1,5 +1,6 @@
 #include "engine/core/Scenes.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -102,6 +103,26 @@ std::optional<std::string> Scenes::LoadBuildList(const std::filesystem::path& bu
   }
   SetBuildList(std::move(entries));
   return std::nullopt;
+}
+
+std::vector<std::string> Scenes::AddScenes(std::vector<SceneEntry> entries) {
+  std::vector<std::string> added;
+  for (auto& entry : entries) {
+    if (BuildIndexOf(entry.name) >= 0) {
+      Log::Warning("Scene '" + entry.name +
+                   "' is already in the scene list; the other one is kept");
+      continue;
+    }
+    added.push_back(entry.name);
+    State().entries.push_back(std::move(entry));
+  }
+  return added;
+}
+
+void Scenes::RemoveScenes(const std::vector<std::string>& names) {
+  std::erase_if(State().entries, [&names](const SceneEntry& entry) {
+    return std::find(names.begin(), names.end(), entry.name) != names.end();
+  });
 }
 
 int Scenes::sceneCountInBuildSettings() { return static_cast<int>(State().entries.size()); }

@@ -49,6 +49,13 @@ class Scenes {
   /// Reads {"scenes": ["Name", ...]} (or entries {"name": ..., "file": ...}) from a build.json;
   /// scene names map to <folder of build.json>/scenes/<name>.json. Returns the error text, if any.
   static std::optional<std::string> LoadBuildList(const std::filesystem::path& buildJson);
+  /// Appends scenes from outside the build (a loaded content package): they get the indexes
+  /// after the existing ones and load by name or index like the rest. A name already in the
+  /// list is skipped with a warning. Returns the names added.
+  static std::vector<std::string> AddScenes(std::vector<SceneEntry> entries);
+  /// Takes the named scenes out of the list (the ones after them move up); the active scene's
+  /// objects stay until the next load.
+  static void RemoveScenes(const std::vector<std::string>& names);
   static int sceneCountInBuildSettings();
   /// Build index of the named scene, or -1.
   static int BuildIndexOf(std::string_view name);
