@@ -30,16 +30,16 @@ std::string SceneName(const std::string& path) {
   return file.substr(0, file.size() - kSceneExtension.size());
 }
 
-// The scene files directly in scenes/, as package paths, sorted.
+// The scene files below scenes/ (in sub-folders too), as package paths, sorted.
 std::vector<std::string> ScenePaths(const fs::path& content) {
   std::vector<std::string> paths;
   std::error_code ec;
-  for (fs::directory_iterator it(content / kScenesFolder, ec), end; !ec && it != end;
+  for (fs::recursive_directory_iterator it(content / kScenesFolder, ec), end; !ec && it != end;
        it.increment(ec)) {
     const std::string file = it->path().filename().string();
     if (it->is_regular_file(ec) && file.size() > kSceneExtension.size() &&
         file.ends_with(kSceneExtension)) {
-      paths.push_back(std::string(kScenesFolder) + file);
+      paths.push_back(fs::relative(it->path(), content).generic_string());
     }
   }
   std::sort(paths.begin(), paths.end());

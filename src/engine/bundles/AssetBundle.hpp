@@ -1,5 +1,5 @@
 #pragma once
-// A loaded content package. While loaded, its scenes (the files scenes/<Name>.json) are in the
+// A loaded content package. While loaded, its scenes (the files scenes/**/<Name>.json) are in the
 // scene list after the build's own, so they open by name (or index) like any other, and its
 // resources (the files below Resources/) are found through the same Resources calls as the
 // built-in ones, searched after them. A bundle stays loaded until `Unload()` or the end of the

@@ -106,6 +106,7 @@ constexpr LocaleCode kLocaleCodes[] = {
 struct ApplicationState {
   std::optional<RuntimePlatform> platform;
   std::optional<bool> editor;
+  std::optional<bool> debugBuild;
   std::string version = "1.0.0";
   bool quitRequested = false;
   std::vector<std::string> openedUrls;
@@ -228,6 +229,12 @@ bool Application::isEditor() {
          p == RuntimePlatform::OSXEditor;
 }
 void Application::SetEditor(bool editor) { State().editor = editor; }
+
+bool Application::isDebugBuild() {
+  const auto& s = State();
+  return s.debugBuild ? *s.debugBuild : isEditor();
+}
+void Application::SetDebugBuild(bool debugBuild) { State().debugBuild = debugBuild; }
 
 const std::string& Application::version() { return State().version; }
 void Application::SetVersion(std::string version) { State().version = std::move(version); }

@@ -107,6 +107,9 @@ class Application {
   /// Runs inside the development editor: the override, else whether the platform is an editor one.
   static bool isEditor();
   static void SetEditor(bool editor);
+  /// A development build (development-only screens show): the override, else `isEditor()`.
+  static bool isDebugBuild();
+  static void SetDebugBuild(bool debugBuild);
   /// Application version text, "1.0.0" unless overridden.
   static const std::string& version();
   static void SetVersion(std::string version);
