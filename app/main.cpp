@@ -340,8 +340,8 @@ int main(int argc, char** argv) {
     std::cerr << "artillery: " << *error << "\n" << kUsage;
     return 2;
   }
-  if (options.content.empty())
-    options.content = std::filesystem::path(ARTILLERY_SOURCE_DIR) / "content";
+  const bool contentGiven = !options.content.empty();
+  if (!contentGiven) options.content = std::filesystem::path(ARTILLERY_SOURCE_DIR) / "content";
   const auto buildJson = options.content / "build.json";
   if (!std::filesystem::is_regular_file(buildJson)) {
     std::cerr << "artillery: no content: " << buildJson.string() << " does not exist\n";
@@ -390,6 +390,11 @@ int main(int argc, char** argv) {
   if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
   engine::EngineConfig config;
   config.contentRoot = options.content;
+  // The repository's content runs with the streaming assets the build assembles (the committed
+  // ones and the content package); other content brings its own.
+  if (!contentGiven)
+    config.streamingAssets =
+        (std::filesystem::path(ARTILLERY_GENERATED_DIR) / "StreamingAssets").string();
   config.dataDir = options.dataDir;
   // Textures, sprites, sounds and music are made at build time, next to the program.
   config.extraResourceRoots.push_back(std::filesystem::path(ARTILLERY_GENERATED_DIR) / "Resources");

@@ -123,7 +123,8 @@ engine::Task CustomResourcesManagerAssetBundles::LoadingController() {
     Logger().LogError(std::string("AssetBundle loading error!\n") + e.what());
   }
   co_await DownloadTask();
-  engine::Scenes::LoadScene(nextSceneName);
+  // No name, no scene: the first scene stays and finds the package's levels in the scene list.
+  if (!nextSceneName.empty()) engine::Scenes::LoadScene(nextSceneName);
   engine::Destroy(this);
 }
 

@@ -2,9 +2,9 @@
 // Loads the game's content package, the asset bundle "package" that the build places among the
 // streaming assets (AssetBundles/<platform>/package, with its info.json beside it), through the
 // engine's asset-bundle cache, reports progress, speed and remaining time while it downloads,
-// and then opens `nextSceneName`, whether the package loaded or not. The start-up host adds it
-// to its own object when asset bundles are enabled and pushes the scene name into
-// `nextSceneName` every frame. All lines go through the host's logger.
+// and then opens `nextSceneName` (when it names one), whether the package loaded or not. The
+// start-up host adds it to its own object when asset bundles are enabled and pushes the scene name
+// into `nextSceneName` every frame. All lines go through the host's logger.
 //
 // Runs once: its first frame starts the loading, which ends by removing the component. The
 // statics are per process; `ResetStatics()` puts them back.
@@ -43,7 +43,7 @@ class CustomResourcesManagerAssetBundles : public engine::Component {
   static inline engine::Ref<CustomResourcesManagerAssetBundles> Instance;
   /// The package folder (set on the first frame); empty at first.
   static inline std::string outputPath;
-  /// Scene to open once the package is loaded; empty names no scene.
+  /// Scene to open once the package is loaded; empty opens none (the scene stays).
   static inline std::string nextSceneName;
   /// Download progress 0..1, once per frame while a package that is not cached downloads.
   static inline engine::Event<float> loadingProgress;

@@ -255,7 +255,10 @@ void MainMenu::DrawLevelChoose() {
   const int completed = engine::Prefs::GetInt(PROGRESS_PREF, 0);
   for (std::size_t i = 0; i < Levels.size() && i < levelsRects.size(); ++i) {
     const int level = static_cast<int>(i);
-    if (LockedLevels && level > completed) {
+    // A level whose scene is not in the scene list (one of a content package not loaded yet)
+    // shows as locked too: starting it would load nothing.
+    const bool available = level + 1 < engine::Scenes::sceneCountInBuildSettings();
+    if ((LockedLevels && level > completed) || !available) {
       Button(levelsRects[i], LockedButton);  // a locked level ignores its click
     } else if (Button(levelsRects[i], Levels[i])) {
       LevelLoader::LoadLevel(level);

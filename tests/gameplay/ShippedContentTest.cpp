@@ -44,7 +44,14 @@ TEST(ShippedContentTest, LevelsNumberThemselvesByBuildIndexAndTheMenuOffersThemA
         menuLevels = component.at("fields").at("Levels").size();
     }
   }
-  EXPECT_EQ(menuLevels + 1, static_cast<std::size_t>(engine::Scenes::sceneCountInBuildSettings()));
+  // The grid also has a button for each level of the content package, which follow the build's.
+  std::size_t packageLevels = 0;
+  for (const auto& file : std::filesystem::recursive_directory_iterator(
+           std::filesystem::path(ARTILLERY_SOURCE_DIR) / "content/Packages/package/scenes")) {
+    if (file.path().extension() == ".json") ++packageLevels;
+  }
+  EXPECT_EQ(menuLevels + 1,
+            static_cast<std::size_t>(engine::Scenes::sceneCountInBuildSettings()) + packageLevels);
   gameplay_test::ResetAllStatics();
 }
 

@@ -204,8 +204,9 @@ TEST_F(LoaderTest, FirstRunDownloadsWithProgressSecondRunComesFromTheCache) {
   EXPECT_TRUE(Logged("CustomResourceManager: AssetBundle size: " +
                      ZQUtils::ZQJSON::NumberText(kilobytes) + " KB, version: 3"));
   // Scene paths from their last slash on, one per line.
-  EXPECT_TRUE(Logged("CustomResourceManager: AssetBundle successfully cached: \n/Deep.json\n"
-                     "/Extra.json\n"));
+  EXPECT_TRUE(
+      Logged("CustomResourceManager: AssetBundle successfully cached: \n/Deep.json\n"
+             "/Extra.json\n"));
   EXPECT_GT(progressEvents, 0);
   EXPECT_EQ(speedEvents, progressEvents);
   EXPECT_EQ(timeEvents, progressEvents);
@@ -248,14 +249,15 @@ TEST_F(LoaderTest, EachFailureLogsItsLineAndTheNextSceneIsStillOpened) {
     std::vector<std::string> lines;  // each logged
   };
   const std::vector<Case> cases = {
-      {"wrong checksum", [&] { WritePackage(package, Info(package, 1, Crc(package) ^ 7u)); },
+      {"wrong checksum",
+       [&] { WritePackage(package, Info(package, 1, Crc(package) ^ 7u)); },
        {"CRC Mismatch"}},
       {"truncated download",
        [&] {
          WritePackage(package, Info(package, 1, 0));
          cutPackage = true;
        },
-       {"partial"}},
+       {"bytes remaining to read"}},
       {"server error",
        [&] {
          WritePackage(package, Info(package, 1, 0));
@@ -272,7 +274,8 @@ TEST_F(LoaderTest, EachFailureLogsItsLineAndTheNextSceneIsStillOpened) {
        [&] { WritePackage(package, R"({"size": "many", "version": 7.5, "checksum": 0})"); },
        {"Key 'size' not found at info.json!\n", "Key 'version' not found at info.json!\n",
         "AssetBundle size: 0 B, version: 1", "AssetBundle successfully cached"}},
-      {"package without scenes", [&] { WritePackage(noScenes, Info(noScenes, 1, 0)); },
+      {"package without scenes",
+       [&] { WritePackage(noScenes, Info(noScenes, 1, 0)); },
        {"AssetBundle is empty!"}},
   };
   for (const auto& c : cases) {
@@ -309,7 +312,8 @@ TEST_F(LoaderTest, AKilledDownloadLeavesNothingAndTheNextRunDownloadsAgain) {
   EXPECT_TRUE(Loader::Instance) << "still downloading";
   stop = true;  // the run ends here, mid-download
   NewRun();
-  EXPECT_FALSE(engine::AssetBundleCache::IsVersionCached(server.Url("/AssetBundles/Android/package"), 2));
+  EXPECT_FALSE(
+      engine::AssetBundleCache::IsVersionCached(server.Url("/AssetBundles/Android/package"), 2));
   trickle = false;
   StartUp();
   ASSERT_TRUE(RunLoader());
@@ -334,6 +338,8 @@ TEST_F(LoaderTest, StartUpRoadWithTheLoaderOnAndAPackageFromTheFolder) {
   StartUp("");
   ASSERT_TRUE(RunLoader());
   EXPECT_EQ(engine::Scenes::GetActiveScene().name, "Level1");
+  EXPECT_FALSE(Logged("couldn't be loaded")) << "an empty name opens nothing";
+  EXPECT_GE(engine::Scenes::BuildIndexOf("Extra"), 2) << "the package's scenes are there";
 }
 
 TEST_F(LoaderTest, ASecondLoaderDestroysItsOwnObject) {
@@ -365,10 +371,10 @@ TEST(LoaderFiguresTest, CalculateSize) {
       {1023, 1023, U::B},
       {1024, 1, U::KB},
       {1536, 1.5, U::KB},
-      {1024 * 1.125, 1.12, U::KB},     // half to even: 1.125 -> 1.12
-      {1024 * 1.375, 1.38, U::KB},     // 1.375 -> 1.38
-      {5242880, 5, U::MB},             // 5120 KB, then 5 MB
-      {1048575, 1023.999, U::KB},      // stays in KB: the quotient / 1024 is below 1
+      {1024 * 1.125, 1.12, U::KB},  // half to even: 1.125 -> 1.12
+      {1024 * 1.375, 1.38, U::KB},  // 1.375 -> 1.38
+      {5242880, 5, U::MB},          // 5120 KB, then 5 MB
+      {1048575, 1023.999, U::KB},   // stays in KB: the quotient / 1024 is below 1
       {3.5 * 1073741824.0, 3.5, U::GB},
       {5.0 * 1099511627776.0, 5120, U::GB},  // GB is the ceiling
   };
@@ -397,12 +403,12 @@ TEST(LoaderFiguresTest, SpeedAndRemainingTimeTexts) {
     const char* remaining;
   };
   const Case cases[] = {
-      {10, U::MB, 2.01f, 0.5f, "2.5 MB/s", "00:02"},   // 5 MB in 2.01 s
+      {10, U::MB, 2.01f, 0.5f, "2.5 MB/s", "00:02"},    // 5 MB in 2.01 s
       {10, U::MB, 1.01f, 0.1f, "990.1 KB/s", "00:09"},  // 1 MB in 1.01 s: not above 1 MB/s
       {1.5, U::KB, 1.01f, 0.5f, "0.7 KB/s", "00:01"},   // a small package in KB/s
       {200, U::MB, 3.01f, 0.02f, "1.3 MB/s", "02:27"},  // 4 MB of 200 in 3.01 s
       {2, U::GB, 61.01f, 0.25f, "8.4 MB/s", "03:03"},
-      {10, U::MB, 1.01f, 0.0f, "0 KB/s", "--:--"},     // no progress yet: no rate
+      {10, U::MB, 1.01f, 0.0f, "0 KB/s", "--:--"},  // no progress yet: no rate
       {0, U::B, 1.01f, 0.0f, "0 KB/s", "--:--"},
       {10, U::MB, 5.01f, 1.0f, "2 MB/s", "00:00"},
   };
@@ -424,11 +430,16 @@ TEST(LoaderFiguresTest, PlatformFoldersAndStreamingAssetsPrefix) {
     const char* prefix;
   };
   const Case cases[] = {
-      {P::OSXPlayer, "OSX", "file://"},         {P::WindowsPlayer, "Windows", ""},
-      {P::IPhonePlayer, "iOS", "file://"},      {P::Android, "Android", ""},
-      {P::WSAPlayerX86, "WSA", "file://"},      {P::WSAPlayerX64, "WSA", "file://"},
-      {P::WSAPlayerARM, "WSA", "file://"},      {P::tvOS, "tvOS", "file://"},
-      {P::LinuxPlayer, "", ""},                 {P::WebGL, "", ""},
+      {P::OSXPlayer, "OSX", "file://"},
+      {P::WindowsPlayer, "Windows", ""},
+      {P::IPhonePlayer, "iOS", "file://"},
+      {P::Android, "Android", ""},
+      {P::WSAPlayerX86, "WSA", "file://"},
+      {P::WSAPlayerX64, "WSA", "file://"},
+      {P::WSAPlayerARM, "WSA", "file://"},
+      {P::tvOS, "tvOS", "file://"},
+      {P::LinuxPlayer, "", ""},
+      {P::WebGL, "", ""},
       {P::OSXEditor, "", "file://"},  // the development editor
   };
   engine::StreamingAssets::SetPath("/game/StreamingAssets");

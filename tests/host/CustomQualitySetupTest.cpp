@@ -34,12 +34,12 @@ class QualityTest : public hosttest::HostTest {
   // until the configuration is read.
   QualitySetup& StartSetup(int memory, std::function<void(QualitySetup&)> configure = {}) {
     engine::Device::SetSystemMemorySize(memory);
-    harness().SetScenes({engine::SceneEntry{"Scene", {}, [configure] {
-                                              auto* setup =
-                                                  engine::SceneObject::Create("CustomQualitySetup")
-                                                      ->AddComponent<QualitySetup>();
-                                              if (configure) configure(*setup);
-                                            }}});
+    harness().SetScenes({engine::SceneEntry{
+        "Scene", {}, [configure] {
+          auto* setup =
+              engine::SceneObject::Create("CustomQualitySetup")->AddComponent<QualitySetup>();
+          if (configure) configure(*setup);
+        }}});
     harness().LoadScene(0);
     harness().Step(3);
     return *engine::SceneObject::Find("CustomQualitySetup")->GetComponent<QualitySetup>();
@@ -54,10 +54,10 @@ TEST_F(QualityTest, MemoryPicksTheFirstEntryAboveIt) {
     const char* report;
   };
   const Case cases[] = {
-      {500, 0, 2, "RAM: 500 Level 0"},      // below every threshold
+      {500, 0, 2, "RAM: 500 Level 0"},  // below every threshold
       {1023, 0, 2, "RAM: 1023 Level 0"},
-      {1024, 1, 1, "RAM: 1024 Level 1"},    // at a threshold: the next entry
-      {1500, 1, 1, "RAM: 1500 Level 1"},    // between
+      {1024, 1, 1, "RAM: 1024 Level 1"},  // at a threshold: the next entry
+      {1500, 1, 1, "RAM: 1500 Level 1"},  // between
       {4095, 2, 0, "RAM: 4095 Level 2"},
       {4096, 2, 0, "RAM: 4096 Level 3"},    // at the last: index 3, clamped to the last entry
       {16384, 2, 0, "RAM: 16384 Level 3"},  // above every threshold
@@ -95,8 +95,9 @@ TEST_F(QualityTest, SceneEntriesJoinTheFileEntriesAndCustomModeKeepsTheTextureLi
 TEST_F(QualityTest, WithoutQualitySettingsNothingChangesEvenWithSceneEntries) {
   engine::Quality::SetQualityLevel(4);
   engine::Quality::SetMasterTextureLimit(1);
-  const QualitySetup& setup =
-      StartSetup(500, [](QualitySetup& s) { s.customQualitySettings.push_back({8192, 0, 3}); });
+  const QualitySetup& setup = StartSetup(500, [](QualitySetup& s) {
+    s.customQualitySettings.push_back({8192, 0, 3});
+  });
   EXPECT_EQ(engine::Quality::GetQualityLevel(), 4);
   EXPECT_EQ(engine::Quality::masterTextureLimit(), 1);
   EXPECT_EQ(setup.testInfo, "");
