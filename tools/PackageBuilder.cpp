@@ -101,12 +101,14 @@ int main(int argc, char** argv) {
   std::vector<engine::PackageFile> files;
   for (const auto& entry : fs::recursive_directory_iterator(source)) {
     if (entry.is_regular_file())
-      files.push_back({fs::relative(entry.path(), source).generic_string(), ReadFile(entry.path())});
+      files.push_back(
+          {fs::relative(entry.path(), source).generic_string(), ReadFile(entry.path())});
   }
   files.push_back({"Resources/Textures/Package/Sand.png", Png(Sand())});
   files.push_back({"Resources/Textures/Package/Crate.png", Png(Crate())});
   // Sorted, so the same sources always make the same bytes and the same checksum.
-  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+  std::sort(files.begin(), files.end(),
+            [](const auto& a, const auto& b) { return a.path < b.path; });
 
   std::string error;
   const auto archive = engine::PackageArchive::Write(files, error);

@@ -34,7 +34,8 @@ TEST(ShippedPackageTest, ItsLevelFollowsTheBuiltInOnesAndIsWonByTheBot) {
   const auto info = nlohmann::json::parse(infoFile);
   EXPECT_EQ(info["size"].get<std::uintmax_t>(), fs::file_size(folder / "package"));
   auto request = engine::AssetBundleRequest::LoadFromCacheOrDownload(
-      (folder / "package").string(), info["version"].get<int>(), info["checksum"].get<std::uint32_t>());
+      (folder / "package").string(), info["version"].get<int>(),
+      info["checksum"].get<std::uint32_t>());
   ASSERT_TRUE(harness.StepUntil([&] { return request->isDone(); }, 100));
   ASSERT_EQ(request->error(), "");
   const auto names = request->assetBundle()->sceneNames();
