@@ -3,6 +3,8 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,45 @@ struct Font::Face {
   int lineGap = 0;
 
   float Scale(float size) const { return stbtt_ScaleForPixelHeight(&info, size); }
+
+  // Measuring text is most of a GUI pass, and the font's tables are slow to search: the metrics
+  // of the ASCII range are kept once looked up. Main thread only, as the GUI is.
+  static constexpr char32_t kCached = 128;
+  static constexpr int kUnknown = INT_MIN;
+  mutable std::array<int, kCached> glyphs{};  // glyph index + 1; 0 = not looked up
+  mutable std::array<int, kCached> advances{};
+  mutable std::vector<int> kerning;  // kCached x kCached, kUnknown = not looked up
+
+  int Glyph(char32_t codepoint) const {
+    if (codepoint >= kCached) return stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
+    int& slot = glyphs[codepoint];
+    if (slot == 0) {
+      slot = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint)) + 1;
+      int bearing = 0;
+      stbtt_GetGlyphHMetrics(&info, slot - 1, &advances[codepoint], &bearing);
+    }
+    return slot - 1;
+  }
+  /// Advance width in font units.
+  int Advance(char32_t codepoint) const {
+    if (codepoint < kCached) {
+      Glyph(codepoint);
+      return advances[codepoint];
+    }
+    int advance = 0;
+    int bearing = 0;
+    stbtt_GetGlyphHMetrics(&info, Glyph(codepoint), &advance, &bearing);
+    return advance;
+  }
+  /// Kerning of the pair in font units.
+  int Kerning(char32_t first, char32_t second) const {
+    if (first >= kCached || second >= kCached)
+      return stbtt_GetGlyphKernAdvance(&info, Glyph(first), Glyph(second));
+    if (kerning.empty()) kerning.assign(kCached * kCached, kUnknown);
+    int& slot = kerning[first * kCached + second];
+    if (slot == kUnknown) slot = stbtt_GetGlyphKernAdvance(&info, Glyph(first), Glyph(second));
+    return slot;
+  }
 };
 
 namespace {
@@ -175,28 +216,30 @@ std::u32string Font::DecodeUtf8(std::string_view text) {
 float Font::Advance(char32_t codepoint, float size, FontStyle style) const {
   const Face* face = FaceFor(style);
   if (face == nullptr) return std::round(size * kFallbackAdvance);
-  int advance = 0;
-  int bearing = 0;
-  stbtt_GetCodepointHMetrics(&face->info, static_cast<int>(codepoint), &advance, &bearing);
-  return static_cast<float>(advance) * face->Scale(size);
+  return static_cast<float>(face->Advance(codepoint)) * face->Scale(size);
 }
 
 float Font::Kerning(char32_t first, char32_t second, float size, FontStyle style) const {
   const Face* face = FaceFor(style);
   if (face == nullptr) return 0.0f;
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&face->info, static_cast<int>(first),
-                                                          static_cast<int>(second))) *
-         face->Scale(size);
+  return static_cast<float>(face->Kerning(first, second)) * face->Scale(size);
 }
 
 float Font::LineWidth(std::string_view line, float size, FontStyle style) const {
   const auto cps = DecodeUtf8(line);
-  float width = 0.0f;
-  for (std::size_t i = 0; i < cps.size(); ++i) {
-    width += Advance(cps[i], size, style);
-    if (i + 1 < cps.size()) width += Kerning(cps[i], cps[i + 1], size, style);
+  const Face* face = FaceFor(style);
+  if (face == nullptr) {
+    float width = 0.0f;
+    for (const char32_t cp : cps) width += Advance(cp, size, style);
+    return width;
   }
-  return width;
+  // Whole font units first, scaled once.
+  long units = 0;
+  for (std::size_t i = 0; i < cps.size(); ++i) {
+    units += face->Advance(cps[i]);
+    if (i + 1 < cps.size()) units += face->Kerning(cps[i], cps[i + 1]);
+  }
+  return static_cast<float>(units) * face->Scale(size);
 }
 
 float Font::LineHeight(float size, FontStyle style) const {
