@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
-"""Prints the ratios of benchmark results against the baselines measured in the same run."""
+"""Prints the ratios of benchmark results against the baselines measured in the same run, each
+with its goal and "ok" or "short". With --markdown it prints the same table for the README."""
 import json
 import sys
 
-# (label, measured benchmark, baseline benchmark, counter or "real_time", target)
-RATIOS = [
+# Time ratios: measured / baseline must stay at most the goal (None: information only).
+# (label, measured benchmark, baseline benchmark, counter or "real_time", goal)
+AT_MOST = [
     ("frame loop per component vs plain loop over the same components' virtual calls",
      "BM_FrameWith1000Components", "BM_PlainVirtualLoop1000", "ns_per_component", 1.5),
+    ("frame loop per component vs the same calls on minimal objects",
+     "BM_FrameWith1000Components", "BM_PlainObjectsLoop1000", "ns_per_component", None),
     ("start-up to EndInit vs an engine opening an empty scene",
      "BM_StartupToEndInit", "BM_EmptySceneStartup", "real_time", 3.0),
-    ("frame loop per component vs the same calls on minimal objects (information)",
-     "BM_FrameWith1000Components", "BM_PlainObjectsLoop1000", "ns_per_component", None),
     ("main menu level grid, one GUI pass vs one 60 Hz frame",
      "BM_MenuLevelGridGuiPass", "BM_FrameBudget60Hz", "real_time", 0.01),
     ("HUD win screen, one GUI pass vs one 60 Hz frame",
@@ -19,34 +21,93 @@ RATIOS = [
      "BM_ConsoleThirtyLinesGuiPass", "BM_FrameBudget60Hz", "real_time", 0.01),
     ("fullest debug-menu folder, one GUI pass vs one 60 Hz frame",
      "BM_FullestDebugMenuFolderGuiPass", "BM_FrameBudget60Hz", "real_time", 0.01),
-    ("JSON decode zq_builds.txt, ZQJSON vs nlohmann/json",
-     "BM_DecodeBuilds_ZQJSON", "BM_DecodeBuilds_Nlohmann", "real_time", 1.0),
-    ("JSON decode zq_project.txt, ZQJSON vs nlohmann/json",
-     "BM_DecodeProject_ZQJSON", "BM_DecodeProject_Nlohmann", "real_time", 1.0),
-    ("JSON decode 1 MiB of messages, ZQJSON vs nlohmann/json",
-     "BM_DecodeMessages1MiB_ZQJSON", "BM_DecodeMessages1MiB_Nlohmann", "real_time", 1.0),
-    ("JSON encode 1 MiB of messages, ZQJSON vs nlohmann/json",
-     "BM_EncodeMessages1MiB_ZQJSON", "BM_EncodeMessages1MiB_Nlohmann", "real_time", 1.0),
-    ("JSON decode 1 MiB of messages, ZQJSON vs RapidJSON (information)",
-     "BM_DecodeMessages1MiB_ZQJSON", "BM_DecodeMessages1MiB_RapidJSON", "real_time", None),
 ]
 
+# Speed ratios: baseline time / measured time must reach at least the goal.
+AT_LEAST = [
+    ("JSON decode zq_builds.txt, speed vs nlohmann/json",
+     "BM_DecodeBuilds_ZQJSON", "BM_DecodeBuilds_Nlohmann", 1.0),
+    ("JSON decode zq_project.txt, speed vs nlohmann/json",
+     "BM_DecodeProject_ZQJSON", "BM_DecodeProject_Nlohmann", 1.0),
+    ("JSON decode 1 MiB of messages, speed vs nlohmann/json",
+     "BM_DecodeMessages1MiB_ZQJSON", "BM_DecodeMessages1MiB_Nlohmann", 1.0),
+    ("JSON encode 1 MiB of messages, speed vs nlohmann/json",
+     "BM_EncodeMessages1MiB_ZQJSON", "BM_EncodeMessages1MiB_Nlohmann", 1.0),
+    ("JSON decode 1 MiB of messages, speed vs RapidJSON",
+     "BM_DecodeMessages1MiB_ZQJSON", "BM_DecodeMessages1MiB_RapidJSON", None),
+]
 
-def main(paths):
+# Growth of one path from each size to the next, ten times larger.
+SCALING = [
+    ("unloading a scene of N objects", "BM_Scale_UnloadScene"),
+    ("first frame after adding N components of mixed execution orders",
+     "BM_Scale_FirstFrameMixedOrders"),
+    ("the step on which N bodies land", "BM_Scale_BodiesLand"),
+    ("main camera and renderer lists among N objects", "BM_Scale_MainCameraAndRenderers"),
+    ("stopping the tasks of N destroyed components", "BM_Scale_StopTasksOfDestroyed"),
+    ("a frame with N components that have no steps", "BM_Scale_WalksSkipMissingSteps"),
+]
+SCALING_GOAL = 12.0
+
+
+def load(paths):
     results = {}
     for path in paths:
         with open(path) as f:
             for b in json.load(f).get("benchmarks", []):
-                results[b["name"]] = b
-    for label, measured, baseline, key, target in RATIOS:
-        if measured not in results or baseline not in results:
-            continue
-        ratio = results[measured][key] / results[baseline][key]
-        if target is None:
-            print(f"{label}: {ratio:.4g}x")
-        else:
-            verdict = "ok" if ratio <= target else "over target"
-            print(f"{label}: {ratio:.4g}x (target < {target}x) {verdict}")
+                if b.get("run_type", "iteration") == "iteration":
+                    results[b["name"]] = b
+    return results
+
+
+def time_of(result, key):
+    return result[key] if key in result else result["real_time"]
+
+
+def rows(results):
+    for label, measured, baseline, key, goal in AT_MOST:
+        if measured in results and baseline in results:
+            ratio = time_of(results[measured], key) / time_of(results[baseline], key)
+            yield label, ratio, goal
+    for label, measured, baseline, goal in AT_LEAST:
+        if measured in results and baseline in results:
+            ratio = results[baseline]["real_time"] / results[measured]["real_time"]
+            yield label, ratio, (">=", goal)
+    for label, prefix in SCALING:
+        sizes = sorted(
+            (int(name.split("/")[1]), r) for name, r in results.items()
+            if name.startswith(prefix + "/"))
+        for (small, a), (large, b) in zip(sizes, sizes[1:]):
+            ratio = b["real_time"] / a["real_time"] if a["real_time"] > 0 else float("inf")
+            yield f"{label}, {large // 1000}k vs {small // 1000}k", ratio, SCALING_GOAL
+
+
+def verdict(ratio, goal):
+    """Goal text and result; a goal is a bound on the ratio, or (">=", bound) for speeds."""
+    if isinstance(goal, tuple):
+        _, goal = goal
+        if goal is None:
+            return "", "information"
+        return f">= {goal:g}x", "ok" if ratio >= goal else "short"
+    if goal is None:
+        return "", "information"
+    return f"<= {goal:g}x", "ok" if ratio <= goal else "short"
+
+
+def main(args):
+    markdown = "--markdown" in args
+    paths = [a for a in args if a != "--markdown"]
+    table = list(rows(load(paths)))
+    if markdown:
+        print("| measure | ratio | goal | |")
+        print("|---|---|---|---|")
+        for label, ratio, goal in table:
+            goal_text, result = verdict(ratio, goal)
+            print(f"| {label} | {ratio:.3g}x | {goal_text} | {result} |")
+        return
+    for label, ratio, goal in table:
+        goal_text, result = verdict(ratio, goal)
+        print(f"{label}: {ratio:.3g}x ({goal_text or 'no goal'}) {result}")
 
 
 if __name__ == "__main__":

@@ -628,8 +628,7 @@ void GlRenderer::DrawScene(int drawableWidth, int drawableHeight) {
 
   glDisable(GL_BLEND);
   glUniform1f(s.uLit, 1.0f);
-  for (MeshRenderer* renderer : FindObjectsOfType<MeshRenderer>()) {
-    if (!renderer->enabled()) continue;
+  for (MeshRenderer* renderer : World::Current().Listed<MeshRenderer>()) {
     const auto it = s.meshes.find(renderer->mesh);
     if (it == s.meshes.end()) continue;
     const Matrix4x4 model = renderer->transform().localToWorldMatrix();
@@ -659,8 +658,8 @@ void GlRenderer::DrawScene(int drawableWidth, int drawableHeight) {
     SpriteRenderer* renderer;
   };
   std::vector<Queued> sprites;
-  for (SpriteRenderer* renderer : FindObjectsOfType<SpriteRenderer>()) {
-    if (!renderer->enabled() || !renderer->sprite || !renderer->sprite->texture()) continue;
+  for (SpriteRenderer* renderer : World::Current().Listed<SpriteRenderer>()) {
+    if (!renderer->sprite || !renderer->sprite->texture()) continue;
     sprites.push_back({view.MultiplyPoint3x4(renderer->transform().position()).z, renderer});
   }
   std::stable_sort(sprites.begin(), sprites.end(),

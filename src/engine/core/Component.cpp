@@ -31,6 +31,16 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && owner_ != nullptr && owner_->activeInHierarchy() && isAlive();
 }
 
+void Component::OnUpdate() { NoSuchStep(World::kUpdateStep); }
+void Component::OnLateUpdate() { NoSuchStep(World::kLateUpdateStep); }
+void Component::OnPhysicsStep() { NoSuchStep(World::kPhysicsStep); }
+void Component::OnGui() { NoSuchStep(World::kGuiStep); }
+void Component::OnApplicationPause(bool /*paused*/) { NoSuchStep(World::kPauseStep); }
+
+void Component::NoSuchStep(int step) {
+  if (owner_ != nullptr) owner_->world_->NoSuchStep(*this, step);
+}
+
 void Component::RefreshRunnable() {
   const bool runnable = created_ && enabled_ && isAlive() && owner_->activeInHierarchy();
   if (runnable != runnable_) {

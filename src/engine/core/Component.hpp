@@ -8,12 +8,15 @@
 //   OnApplicationPause(bool)          when the application is paused or resumed
 //   OnDisable / OnDestroy             when disabled / when its destruction takes effect
 // Only components that are enabled on an active object get per-frame, physics and GUI steps.
+// The base steps do nothing and tell the world that the type has no such step, so that its
+// walks skip every component of the type from then on: an override never calls them.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.hpp"
@@ -85,15 +88,19 @@ class Component : public Object {
 
   virtual void OnCreate() {}
   virtual void OnStart() {}
-  virtual void OnUpdate() {}
-  virtual void OnLateUpdate() {}
-  virtual void OnPhysicsStep() {}
+  virtual void OnUpdate();
+  virtual void OnLateUpdate();
+  virtual void OnPhysicsStep();
   virtual void OnCollisionEnter(const Collision& collision) {}
-  virtual void OnGui() {}
-  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnGui();
+  virtual void OnApplicationPause(bool paused);
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+
+  /// Types whose enabled instances the world lists (`World::Listed`) return the type they are
+  /// listed under; null for the others.
+  virtual const std::type_info* ListedAs() const { return nullptr; }
 
  private:
   friend class SceneObject;
@@ -108,6 +115,8 @@ class Component : public Object {
   NamedMethod& MethodEntry(std::string name);
   /// Recomputes whether the per-frame steps run (enabled, created, object active, alive).
   void RefreshRunnable();
+  /// Reached from a base step: the dynamic type does not have step `step`.
+  void NoSuchStep(int step);
 
   // The flags the frame's walks read come first, next to the vtable pointer.
   bool runnable_ = false;
@@ -116,8 +125,10 @@ class Component : public Object {
   bool created_ = false;
   bool enableSent_ = false;
   bool destroyPending_ = false;
+  bool listed_ = false;        // in the world's list of its `ListedAs` type
+  std::uint8_t steps_ = 0xFF;  // bit per walk: the type may have that step
   int executionOrder_ = 0;
-  int activeIndex_ = -1;  // position in the world's walk list, -1 when not in it
+  int activeIndex_[5] = {-1, -1, -1, -1, -1};  // position in each walk's list, -1: not in it
   SceneObject* owner_ = nullptr;
   std::uint64_t creationSequence_ = 0;
   const std::string* typeName_;                        // the registry's copy, never freed

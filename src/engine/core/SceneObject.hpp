@@ -3,6 +3,7 @@
 // components that give it behaviour. Objects are owned by the engine's world; everything else
 // holds them through `Ref<SceneObject>`. Destruction is deferred to the end of the frame.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -96,6 +97,7 @@ class SceneObject final : public Object, public TransformOwner {
   bool activeInHierarchy_ = true;
   bool survivesSceneLoads_ = false;
   bool destroyPending_ = false;
+  std::uint64_t sequence_ = 0;  // creation order in the world
   Transform transform_;
   std::vector<std::shared_ptr<Component>> components_;
 };

@@ -2,6 +2,7 @@
 // Runs the tasks of one engine: resumes those whose wait is over, once per frame, and ends the
 // tasks of components that died.
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -38,10 +39,22 @@ class TaskRunner {
     bool stopRequested = false;
   };
   static void Destroy(Task::Handle handle);
+  /// The running entry of `id`, or null: tasks_ stays in id order, so this is a binary search.
+  Running* Find(TaskId id);
   void Resume(TaskId id);
+  /// Ends the entry's task; drops ended entries once they are half the list.
+  void End(Running& running);
   void Compact();
 
+  using OwnerOrder = std::owner_less<std::weak_ptr<const void>>;
+  struct OwnedIds {
+    std::vector<TaskId> ids;  // may hold tasks that have ended since
+    std::size_t pruneAt = 8;
+  };
+
   std::vector<Running> tasks_;
+  std::size_t ended_ = 0;  // entries of tasks_ whose task has ended
+  std::map<std::weak_ptr<const void>, OwnedIds, OwnerOrder> byOwner_;
   TaskId lastId_ = 0;
   std::vector<TaskId> onStack_;  // tasks being resumed right now, innermost last
   int depth_ = 0;

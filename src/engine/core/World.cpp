@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <map>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -23,8 +26,10 @@ void Guarded(F&& call) {
   }
 }
 
-bool StepsBefore(int orderA, int orderB, std::uint64_t seqA, std::uint64_t seqB) {
-  return orderA != orderB ? orderA < orderB : seqA < seqB;
+// Per dynamic type, the walks whose step it may have: learnt as its base steps are reached.
+std::uint8_t& StepsOfType(const std::type_info& type) {
+  static std::unordered_map<std::type_index, std::uint8_t> steps;
+  return steps.try_emplace(type, std::uint8_t{0xFF}).first->second;
 }
 
 }  // namespace
@@ -48,6 +53,7 @@ World* World::TryCurrent() { return current; }
 
 SceneObject* World::CreateObject(std::string name) {
   auto object = std::shared_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+  object->sequence_ = nextObjectSequence_++;
   objects_.push_back(object);
   return object.get();
 }
@@ -79,10 +85,12 @@ void World::ForEachComponent(const std::function<void(Component&)>& visit) const
 
 void World::Register(Component& component) {
   component.creationSequence_ = nextSequence_++;
+  component.steps_ = StepsOfType(typeid(component));
   added_.push_back(&component);
   unstarted_.emplace_back(&component);
   if (batchDepth_ > 0) {
     batch_.emplace_back(&component);
+    SyncEnabled(component);
   } else {
     Awaken(component);
   }
@@ -102,50 +110,63 @@ void World::EndBatch() {
 
 void World::Awaken(Component& component) {
   if (component.created_ || !component.isAlive() || !component.sceneObject().activeInHierarchy()) {
+    SyncEnabled(component);
     return;
   }
   component.created_ = true;
   Ref<Component> alive(&component);
   Guarded([&] { component.OnCreate(); });
-  if (alive && component.enabled_ && component.sceneObject().activeInHierarchy() &&
-      !component.enableSent_) {
+  if (alive) SyncEnabled(component);
+}
+
+void World::SyncEnabled(Component& component, bool leaving) {
+  Ref<Component> alive(&component);
+  const bool listed =
+      !leaving && alive && component.enabled_ && component.sceneObject().activeInHierarchy();
+  SetListed(component, listed);
+  const bool enable = listed && component.created_;
+  if (enable && !component.enableSent_) {
     component.enableSent_ = true;
     Guarded([&] { component.OnEnable(); });
+  } else if (!enable && component.enableSent_) {
+    component.enableSent_ = false;
+    Guarded([&] { component.OnDisable(); });
   }
   if (alive) component.RefreshRunnable();
+}
+
+void World::SetListed(Component& component, bool listed) {
+  if (component.listed_ == listed) return;
+  const std::type_info* type = component.ListedAs();
+  if (type == nullptr) return;
+  component.listed_ = listed;
+  auto& set = listed_[*type];
+  if (listed) {
+    set.insert(&component);
+  } else {
+    set.erase(&component);
+  }
+}
+
+bool World::ListedOrder::operator()(const Component* a, const Component* b) const {
+  const std::uint64_t objectA = a->owner_->sequence_;
+  const std::uint64_t objectB = b->owner_->sequence_;
+  return objectA != objectB ? objectA < objectB : a->creationSequence_ < b->creationSequence_;
 }
 
 void World::SetComponentEnabled(Component& component, bool enabled) {
   if (component.enabled_ == enabled) return;
   component.enabled_ = enabled;
-  if (component.created_ && component.isAlive()) {
-    const bool active = component.sceneObject().activeInHierarchy();
-    if (enabled && active && !component.enableSent_) {
-      component.enableSent_ = true;
-      Guarded([&] { component.OnEnable(); });
-    } else if (!enabled && component.enableSent_) {
-      component.enableSent_ = false;
-      Guarded([&] { component.OnDisable(); });
-    }
-  }
-  component.RefreshRunnable();
+  SyncEnabled(component);
 }
 
 void World::ObjectActivationChanged(SceneObject& object, bool active) {
   for (Component* c : object.components()) {
-    Ref<Component> alive(c);
-    if (active) {
-      if (!c->created_) {
-        if (batchDepth_ == 0) Awaken(*c);
-      } else if (c->enabled_ && !c->enableSent_) {
-        c->enableSent_ = true;
-        Guarded([&] { c->OnEnable(); });
-      }
-    } else if (c->enableSent_) {
-      c->enableSent_ = false;
-      Guarded([&] { c->OnDisable(); });
+    if (active && !c->created_ && batchDepth_ == 0) {
+      Awaken(*c);
+    } else {
+      SyncEnabled(*c);
     }
-    if (alive) c->RefreshRunnable();
   }
 }
 
@@ -153,9 +174,24 @@ void World::ObjectActivationChanged(SceneObject& object, bool active) {
 
 void World::StepsChanged(Component& component) {
   activeDirty_ = true;
-  if (!component.runnable_ && component.activeIndex_ >= 0) {
-    active_[component.activeIndex_] = nullptr;
-    component.activeIndex_ = -1;
+  if (component.runnable_) return;
+  for (int step = 0; step < kStepCount; ++step) {
+    int& index = component.activeIndex_[step];
+    if (index >= 0) {
+      active_[step][static_cast<std::size_t>(index)] = nullptr;
+      index = -1;
+    }
+  }
+}
+
+void World::NoSuchStep(Component& component, int step) {
+  const auto bit = static_cast<std::uint8_t>(1u << step);
+  StepsOfType(typeid(component)) &= static_cast<std::uint8_t>(~bit);
+  component.steps_ &= static_cast<std::uint8_t>(~bit);
+  int& index = component.activeIndex_[step];
+  if (index >= 0) {
+    active_[step][static_cast<std::size_t>(index)] = nullptr;
+    index = -1;
   }
 }
 
@@ -163,40 +199,53 @@ void World::MergeAdded() {
   if (added_.empty() || walkDepth_ > 0) return;
   auto added = std::move(added_);
   added_.clear();
+  // Newcomers were all made after every listed component, so each goes after the listed ones
+  // of its execution order: one bucket per order and one pass over the list, never a search.
+  std::map<int, std::vector<Component*>> byOrder;
   for (Component* c : added) {
-    if (!c->isAlive()) continue;
-    auto at = std::upper_bound(steps_.begin(), steps_.end(), c,
-                               [](const Component* a, const Component* b) {
-                                 return StepsBefore(a->executionOrder_, b->executionOrder_,
-                                                    a->creationSequence_, b->creationSequence_);
-                               });
-    steps_.insert(at, c);
+    if (c->isAlive()) byOrder[c->executionOrder_].push_back(c);
   }
+  std::vector<Component*> merged;
+  merged.reserve(steps_.size() + added.size());
+  auto next = steps_.begin();
+  for (const auto& [order, group] : byOrder) {
+    while (next != steps_.end() && (*next)->executionOrder_ <= order) merged.push_back(*next++);
+    merged.insert(merged.end(), group.begin(), group.end());
+  }
+  merged.insert(merged.end(), next, steps_.end());
+  steps_ = std::move(merged);
   activeDirty_ = true;
 }
 
-template <class Step>
-void World::Walk(Step step) {
-  MergeAdded();
-  if (activeDirty_ && walkDepth_ == 0) {
-    for (Component* c : active_) {
-      if (c != nullptr) c->activeIndex_ = -1;
+void World::RebuildWalks() {
+  for (int step = 0; step < kStepCount; ++step) {
+    for (Component* c : active_[step]) {
+      if (c != nullptr) c->activeIndex_[step] = -1;
     }
-    active_.clear();
-    for (Component* c : steps_) {
-      if (c->runnable_ && c->started_) {
-        c->activeIndex_ = static_cast<int>(active_.size());
-        active_.push_back(c);
-      }
-    }
-    activeDirty_ = false;
+    active_[step].clear();
   }
+  for (Component* c : steps_) {
+    if (!c->runnable_ || !c->started_) continue;
+    for (int step = 0; step < kStepCount; ++step) {
+      if ((c->steps_ & (1u << step)) == 0) continue;
+      c->activeIndex_[step] = static_cast<int>(active_[step].size());
+      active_[step].push_back(c);
+    }
+  }
+  activeDirty_ = false;
+}
+
+template <class Step>
+void World::Walk(int which, Step step) {
+  MergeAdded();
+  if (activeDirty_ && walkDepth_ == 0) RebuildWalks();
   // Entries stay valid for the whole walk: dead components are only freed in FlushDestroyed.
   // A component disabled or destroyed earlier in the walk has been nulled out (StepsChanged).
   ++walkDepth_;
-  const std::size_t count = active_.size();
+  const auto& list = active_[which];
+  const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (Component* c = active_[i]) {
+    if (Component* c = list[i]) {
       try {
         step(*c);
       } catch (const std::exception& e) {
@@ -223,20 +272,20 @@ void World::RunStartSteps() {
 }
 
 void World::RunPhysicsSteps() {
-  Walk([](Component& c) { c.OnPhysicsStep(); });
+  Walk(kPhysicsStep, [](Component& c) { c.OnPhysicsStep(); });
 }
 void World::RunUpdateSteps() {
-  Walk([](Component& c) { c.OnUpdate(); });
+  Walk(kUpdateStep, [](Component& c) { c.OnUpdate(); });
 }
 void World::RunLateUpdateSteps() {
-  Walk([](Component& c) { c.OnLateUpdate(); });
+  Walk(kLateUpdateStep, [](Component& c) { c.OnLateUpdate(); });
 }
 void World::RunGuiSteps() {
-  Walk([](Component& c) { c.OnGui(); });
+  Walk(kGuiStep, [](Component& c) { c.OnGui(); });
 }
 
 void World::SendApplicationPause(bool paused) {
-  Walk([paused](Component& c) { c.OnApplicationPause(paused); });
+  Walk(kPauseStep, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void World::SendCollisionEnter(SceneObject& object, const Collision& collision) {
@@ -293,13 +342,10 @@ void World::RequestDestroy(Component& component, float delaySeconds) {
 void World::DestroyComponentNow(Component& component) {
   if (!component.isAlive()) return;
   component.destroyPending_ = true;
-  if (component.enableSent_) {
-    component.enableSent_ = false;
-    Guarded([&] { component.OnDisable(); });
-  }
+  SyncEnabled(component, true);
   if (component.created_) Guarded([&] { component.OnDestroy(); });
   tasks_.StopOwnedBy(component.lifeToken());
-  CancelInvokes(component, nullptr);
+  if (component.methods_) CancelInvokes(component, nullptr);  // only named methods are invoked
   component.EndLife();
   component.runnable_ = false;
   StepsChanged(component);
@@ -321,12 +367,8 @@ void World::DestroyObjectNow(SceneObject& object) {
   for (Component* c : components) DestroyComponentNow(*c);
   object.transform().DetachFromHierarchy();
   object.EndLife();
-  auto it = std::find_if(objects_.begin(), objects_.end(),
-                         [&](const auto& o) { return o.get() == &object; });
-  if (it != objects_.end()) {
-    graveyardObjects_.push_back(std::move(*it));
-    objects_.erase(it);
-  }
+  // Leaves objects_ in CollectGarbage: one pass for a whole unload instead of one per object.
+  objectsDirty_ = true;
 }
 
 void World::FlushDestroyed() {
@@ -351,8 +393,11 @@ void World::CollectGarbage() {
     stepsDirty_ = false;
     activeDirty_ = true;
   }
+  if (objectsDirty_) {
+    std::erase_if(objects_, [](const std::shared_ptr<SceneObject>& o) { return !o->isAlive(); });
+    objectsDirty_ = false;
+  }
   graveyardComponents_.clear();
-  graveyardObjects_.clear();
 }
 
 void World::DestroySceneObjects() {

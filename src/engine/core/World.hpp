@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Ref.hpp"
@@ -35,6 +38,19 @@ class World {
   /// Every live object in creation order.
   std::vector<SceneObject*> Objects() const;
   void ForEachComponent(const std::function<void(Component&)>& visit) const;
+  /// Enabled components on active objects of a type that lists itself (`ListedAs` gives
+  /// `typeid(T)`), in creation order of their objects, then of the components. Costs the number
+  /// listed, not the size of the scene.
+  template <class T>
+  std::vector<T*> Listed() const;
+
+  /// The walks, each with its own list of components (see `Component::NoSuchStep`).
+  static constexpr int kPhysicsStep = 0;
+  static constexpr int kUpdateStep = 1;
+  static constexpr int kLateUpdateStep = 2;
+  static constexpr int kGuiStep = 3;
+  static constexpr int kPauseStep = 4;
+  static constexpr int kStepCount = 5;
 
   // --- Frame steps (called by the engine in frame order) --------------------------------------
   void RunStartSteps();
@@ -66,6 +82,10 @@ class World {
   void DestroyComponentNow(Component& component);
   /// Runs OnCreate (and OnEnable) when the component's object is active.
   void Awaken(Component& component);
+  /// Brings a component's OnEnable/OnDisable, its walk lists and its listing in line with its
+  /// flags and its object's activity; `leaving`: it is being destroyed. The one place that sends
+  /// OnEnable and OnDisable.
+  void SyncEnabled(Component& component, bool leaving = false);
   void SetComponentEnabled(Component& component, bool enabled);
   void ObjectActivationChanged(SceneObject& object, bool active);
 
@@ -73,6 +93,8 @@ class World {
   /// A component started, stopped running or died: the walks' list is rebuilt before the next
   /// walk, and one that stopped is taken out of a walk under way at once.
   void StepsChanged(Component& component);
+  /// The component's type has no step `step` (its base step ran): no walk visits it again.
+  void NoSuchStep(Component& component, int step);
 
   struct PendingInvoke {
     Ref<Component> target;
@@ -90,13 +112,24 @@ class World {
   /// Frees what died; only between walks.
   void CollectGarbage();
   template <class Step>
-  void Walk(Step step);
+  void Walk(int which, Step step);
+  void RebuildWalks();
+  void SetListed(Component& component, bool listed);
 
-  std::vector<std::shared_ptr<SceneObject>> objects_;
-  std::vector<Component*> steps_;   // sorted by (execution order, creation sequence)
-  std::vector<Component*> added_;   // waiting to join steps_
-  std::vector<Component*> active_;  // the runnable, started entries of steps_, in order
+  /// Creation order of components by their objects, then by themselves.
+  struct ListedOrder {
+    bool operator()(const Component* a, const Component* b) const;
+  };
+
+  std::vector<std::shared_ptr<SceneObject>> objects_;  // dead ones leave in CollectGarbage
+  bool objectsDirty_ = false;
+  std::uint64_t nextObjectSequence_ = 0;
+  std::vector<Component*> steps_;  // sorted by (execution order, creation sequence)
+  std::vector<Component*> added_;  // waiting to join steps_
+  // Per walk, the runnable, started entries of steps_ whose type has the step, in order.
+  std::vector<Component*> active_[kStepCount];
   bool activeDirty_ = false;
+  std::map<std::type_index, std::set<Component*, ListedOrder>> listed_;
   std::vector<Ref<Component>> unstarted_;
   std::vector<Ref<Component>> batch_;
   int batchDepth_ = 0;
@@ -112,8 +145,17 @@ class World {
   std::vector<PendingDestroy> destroys_;
   std::vector<PendingInvoke> invokes_;
   std::vector<std::shared_ptr<Component>> graveyardComponents_;
-  std::vector<std::shared_ptr<SceneObject>> graveyardObjects_;
   TaskRunner tasks_;
 };
+
+template <class T>
+std::vector<T*> World::Listed() const {
+  std::vector<T*> found;
+  auto it = listed_.find(typeid(T));
+  if (it == listed_.end()) return found;
+  found.reserve(it->second.size());
+  for (Component* c : it->second) found.push_back(static_cast<T*>(c));
+  return found;
+}
 
 }  // namespace engine

@@ -2,12 +2,15 @@
 
 #include "engine/core/FieldBinder.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/World.hpp"
 
 namespace engine {
 
 Camera* Camera::main() {
-  for (Camera* camera : FindObjectsOfType<Camera>()) {
-    if (camera->enabled() && camera->sceneObject().CompareTag(kMainCameraTag)) return camera;
+  World* world = World::TryCurrent();
+  if (world == nullptr) return nullptr;
+  for (Camera* camera : world->Listed<Camera>()) {
+    if (camera->sceneObject().CompareTag(kMainCameraTag)) return camera;
   }
   return nullptr;
 }

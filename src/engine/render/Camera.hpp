@@ -25,6 +25,9 @@ class Camera : public Component {
 
   /// Scene fields: "fieldOfView", "nearClipPlane", "farClipPlane", "backgroundColor".
   void BindFields(FieldBinder& binder) override;
+
+ protected:
+  const std::type_info* ListedAs() const override { return &typeid(Camera); }
 };
 
 }  // namespace engine

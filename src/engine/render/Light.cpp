@@ -2,14 +2,15 @@
 
 #include "engine/core/FieldBinder.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/World.hpp"
 
 namespace engine {
 
 Light* Light::main() {
-  for (Light* light : FindObjectsOfType<Light>()) {
-    if (light->enabled()) return light;
-  }
-  return nullptr;
+  World* world = World::TryCurrent();
+  if (world == nullptr) return nullptr;
+  const auto lights = world->Listed<Light>();
+  return lights.empty() ? nullptr : lights.front();
 }
 
 void Light::BindFields(FieldBinder& binder) {

@@ -19,6 +19,9 @@ class Light : public Component {
 
   /// Scene fields: "color", "intensity", "ambient".
   void BindFields(FieldBinder& binder) override;
+
+ protected:
+  const std::type_info* ListedAs() const override { return &typeid(Light); }
 };
 
 }  // namespace engine

@@ -22,6 +22,9 @@ class MeshRenderer : public Component {
   /// Scene fields: "mesh" (name or number), "color", "texture" (resource path or null),
   /// "textureOffset", "textureScale".
   void BindFields(FieldBinder& binder) override;
+
+ protected:
+  const std::type_info* ListedAs() const override { return &typeid(MeshRenderer); }
 };
 
 }  // namespace engine

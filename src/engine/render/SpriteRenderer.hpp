@@ -21,6 +21,9 @@ class SpriteRenderer : public Component {
 
   /// Scene fields: "sprite" (resource path or null), "color", "flipX", "flipY".
   void BindFields(FieldBinder& binder) override;
+
+ protected:
+  const std::type_info* ListedAs() const override { return &typeid(SpriteRenderer); }
 };
 
 }  // namespace engine

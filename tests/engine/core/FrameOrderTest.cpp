@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/SceneObject.hpp"
@@ -249,3 +251,67 @@ TEST_F(FrameOrderTest, FixedStepsFollowScaledTime) {
 }
 
 }  // namespace
+
+TEST_F(FrameOrderTest, NewcomersJoinTheWalkAfterEarlierComponentsOfTheirOrder) {
+  class OrderedRecorder : public Recorder {
+   public:
+    explicit OrderedRecorder(int order) { SetExecutionOrder(order); }
+  };
+  auto add = [](const std::string& label, int order) {
+    auto& world = engine::World::Current();
+    world.BeginBatch();
+    auto* r = static_cast<Recorder*>(
+        SceneObject::Create(label)->AddComponent(std::make_shared<OrderedRecorder>(order)));
+    r->label = label;
+    world.EndBatch();
+  };
+  add("a10", 10);
+  add("b0", 0);
+  harness.Step();
+  for (const auto& [label, order] :
+       std::vector<std::pair<std::string, int>>{{"c10", 10}, {"d-5", -5}, {"e0", 0}, {"f20", 20}}) {
+    add(label, order);
+  }
+  harness.Step();
+  journal.clear();
+  harness.Step();
+  std::vector<std::string> updates;
+  for (const auto& line : journal) {
+    if (line.ends_with(".update")) updates.push_back(line.substr(0, line.find('.')));
+  }
+  EXPECT_EQ(updates, (std::vector<std::string>{"d-5", "b0", "e0", "a10", "c10", "f20"}));
+}
+
+TEST_F(FrameOrderTest, WalksSkipStepsPerTypeAndKeepTheStepsASubclassAdds) {
+  // The walks learn from the base steps that a type lacks a step; that must not silence a
+  // subclass that has it, nor the steps the type does have.
+  class GuiOnly : public Component {
+   public:
+    int passes = 0;
+    bool paused = false;
+    void OnGui() override { ++passes; }
+  };
+  class GuiAndUpdate : public GuiOnly {
+   public:
+    int updates = 0;
+    void OnUpdate() override { ++updates; }
+    void OnApplicationPause(bool pause) override { paused = pause; }
+  };
+  auto* base = SceneObject::Create("base")->AddComponent<GuiOnly>();
+  harness.Step(2);
+  auto* derived = SceneObject::Create("derived")->AddComponent<GuiAndUpdate>();
+  auto* later = SceneObject::Create("later")->AddComponent<GuiOnly>();
+  harness.Step(3);
+  engine::World::Current().SendApplicationPause(true);
+  EXPECT_EQ(base->passes, 5);
+  EXPECT_EQ(later->passes, 3);
+  EXPECT_EQ(derived->passes, 3);
+  EXPECT_EQ(derived->updates, 3);
+  EXPECT_TRUE(derived->paused);
+  derived->SetEnabled(false);
+  harness.Step();
+  derived->SetEnabled(true);
+  harness.Step();
+  EXPECT_EQ(derived->updates, 4);
+  EXPECT_EQ(derived->passes, 4);
+}

@@ -97,6 +97,32 @@ TEST_F(TaskTest, OwnedTaskEndsWithItsComponentAndFreesItsFrame) {
   EXPECT_EQ(after, 0);
 }
 
+TEST_F(TaskTest, DestroyingOneOwnerEndsOnlyItsTasks) {
+  // Owners are many and tasks come and go: ending one owner's tasks must find exactly those,
+  // also after the owner's own short tasks have ended in between.
+  int frames[3] = {0, 0, 0};
+  int shortDone = 0;
+  Host* hosts[3];
+  for (int i = 0; i < 3; ++i) {
+    hosts[i] = SceneObject::Create("h" + std::to_string(i))->AddComponent<Host>();
+    hosts[i]->StartTask(CountFrames(frames[i]));
+  }
+  for (int i = 0; i < 40; ++i) hosts[1]->StartTask(WaitScaled(0, shortDone));
+  harness.Step(2);
+  EXPECT_EQ(shortDone, 40);
+  const engine::TaskId stopped = hosts[2]->StartTask(CountFrames(frames[2]));
+  EXPECT_TRUE(hosts[2]->StopTask(stopped));
+  EXPECT_FALSE(hosts[2]->StopTask(stopped));
+  engine::Destroy(&hosts[1]->sceneObject());
+  harness.Step();
+  const int atDestroy = frames[1];
+  harness.Step(3);
+  EXPECT_EQ(frames[1], atDestroy);
+  EXPECT_EQ(frames[0], frames[2] - 1);  // the stopped second counter ran once, at its start
+  EXPECT_EQ(frames[0], 1 + 6);
+  EXPECT_EQ(harness.engine().world().tasks().count(), 2u);
+}
+
 TEST_F(TaskTest, NestedTaskResumesItsCaller) {
   std::vector<int> order;
   auto inner = [](std::vector<int>& order) -> Task {

@@ -7,6 +7,7 @@
 
 #include "engine/assets/Resources.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/World.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -88,6 +89,48 @@ TEST(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
   EXPECT_EQ(Camera::main(), other);
   second->SetActive(false);
   EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST(RenderComponentsTest, ListedRenderersFollowEnableActivationAndDestroy) {
+  // The renderer's list is kept as components change, not searched for each frame: every way
+  // in and out of it must keep it equal to the enabled renderers on active objects, in the
+  // order of their objects.
+  testing::Harness harness;
+  auto listed = [] {
+    std::vector<std::string> names;
+    for (auto* r : World::Current().Listed<MeshRenderer>()) names.push_back(r->name());
+    return names;
+  };
+  auto* parent = SceneObject::Create("parent");
+  auto* child = SceneObject::Create("child");
+  child->SetParent(parent);
+  auto* late = SceneObject::Create("late");
+  auto* lateRenderer = late->AddComponent<MeshRenderer>();
+  child->AddComponent<MeshRenderer>();
+  auto* parentRenderer = parent->AddComponent<MeshRenderer>();
+  SceneObject::Create("plain")->AddComponent<Light>();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"parent", "child", "late"}));
+
+  parent->SetActive(false);
+  EXPECT_EQ(listed(), (std::vector<std::string>{"late"}));
+  parent->SetActive(true);
+  parentRenderer->SetEnabled(false);
+  EXPECT_EQ(listed(), (std::vector<std::string>{"child", "late"}));
+  parentRenderer->SetEnabled(true);
+  Destroy(lateRenderer);
+  EXPECT_EQ(listed(), (std::vector<std::string>{"parent", "child", "late"}));
+  harness.Step();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"parent", "child"}));
+  Destroy(parent);
+  harness.Step();
+  EXPECT_TRUE(listed().empty());
+
+  // Inside a creation batch a renderer counts before its OnCreate, as it always has.
+  World::Current().BeginBatch();
+  SceneObject::Create("batched")->AddComponent<MeshRenderer>();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"batched"}));
+  World::Current().EndBatch();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"batched"}));
 }
 
 TEST(RenderComponentsTest, SceneFieldsBindResourcesByPath) {

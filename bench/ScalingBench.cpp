@@ -1,0 +1,199 @@
+// Engine paths that must grow linearly with their work, each at 1k, 10k and 100k: a 10 times
+// larger input may cost at most about 12 times as much (scripts/bench-ratios.py divides
+// neighbouring sizes). Each iteration times only the step under test (manual time): the
+// set-up before it is not counted.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Task.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Collision.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/testing/Harness.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Times one call and records it as the iteration's time.
+template <class F>
+void TimeOnce(benchmark::State& state, F&& call) {
+  const auto start = Clock::now();
+  call();
+  state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+}
+
+class Counter : public engine::Component {
+ public:
+  int updates = 0;
+
+ protected:
+  void OnUpdate() override { ++updates; }
+};
+
+// Components with the execution order K, so that a mixed batch lands all over the walk list.
+template <int K>
+class Ordered : public Counter {
+ public:
+  Ordered() { SetExecutionOrder(K); }
+};
+
+void AddOrdered(engine::SceneObject& object, int i) {
+  switch (i % 5) {
+    case 0:
+      object.AddComponent<Ordered<40>>();
+      break;
+    case 1:
+      object.AddComponent<Ordered<30>>();
+      break;
+    case 2:
+      object.AddComponent<Ordered<20>>();
+      break;
+    case 3:
+      object.AddComponent<Ordered<10>>();
+      break;
+    default:
+      object.AddComponent<Ordered<0>>();
+      break;
+  }
+}
+
+// No step at all: after their first frame, no walk should visit these.
+class Passive : public engine::Component {
+ public:
+  int value = 0;
+};
+
+class Waiter : public engine::Component {
+ protected:
+  void OnStart() override { StartTask(Wait()); }
+
+ private:
+  static engine::Task Wait() { co_await engine::WaitForSeconds(1000); }
+};
+
+class LandingCounter : public engine::Component {
+ public:
+  static inline int landed = 0;
+
+ protected:
+  void OnCollisionEnter(const engine::Collision&) override { ++landed; }
+};
+
+int Size(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+
+void BM_Scale_UnloadScene(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::testing::Harness harness;
+    harness.SetScenes({{"Full",
+                        {},
+                        [&] {
+                          for (int i = 0; i < Size(state); ++i)
+                            engine::SceneObject::Create("o")->AddComponent<Counter>();
+                        }},
+                       {"Empty", {}, [] {}}});
+    harness.LoadScene(0);
+    harness.Step();
+    state.ResumeTiming();
+    TimeOnce(state, [&] { harness.LoadScene(1); });
+  }
+}
+
+void BM_Scale_FirstFrameMixedOrders(benchmark::State& state) {
+  for (auto _ : state) {
+    engine::testing::Harness harness;
+    for (int i = 0; i < Size(state); ++i) AddOrdered(*engine::SceneObject::Create("o"), i);
+    TimeOnce(state, [&] { harness.Step(); });
+  }
+}
+
+void BM_Scale_BodiesLand(benchmark::State& state) {
+  for (auto _ : state) {
+    engine::testing::Harness harness;
+    harness.backend().SetFrameSeconds(0.02);  // one fixed step per frame
+    engine::SceneObject::Create("ground")->AddComponent<engine::PlaneCollider>();
+    const int side = 1 + static_cast<int>(std::sqrt(static_cast<double>(Size(state))));
+    for (int i = 0; i < Size(state); ++i) {
+      auto* ball = engine::SceneObject::Create("ball");
+      ball->transform().SetPosition(
+          {static_cast<float>(i % side) * 2.0f, 0.6f, static_cast<float>(i / side) * 2.0f});
+      ball->AddComponent<engine::SphereCollider>();
+      ball->AddComponent<engine::Rigidbody>();
+      ball->AddComponent<LandingCounter>();
+    }
+    LandingCounter::landed = 0;
+    harness.Step();  // builds the bodies
+    double landing = 0;
+    for (int frame = 0; frame < 100 && LandingCounter::landed == 0; ++frame) {
+      const auto start = Clock::now();
+      harness.Step();
+      landing = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    if (LandingCounter::landed < Size(state)) state.SkipWithError("the balls did not all land");
+    state.SetIterationTime(landing);
+  }
+}
+
+void BM_Scale_MainCameraAndRenderers(benchmark::State& state) {
+  engine::testing::Harness harness;
+  for (int i = 0; i < Size(state); ++i) engine::SceneObject::Create("o")->AddComponent<Counter>();
+  for (int i = 0; i < 10; ++i) engine::SceneObject::Create("m")->AddComponent<engine::MeshRenderer>();
+  auto* camera = engine::SceneObject::Create("Main Camera");
+  camera->SetTag(engine::Camera::kMainCameraTag);
+  camera->AddComponent<engine::Camera>();
+  harness.Step();
+  for (auto _ : state) {
+    TimeOnce(state, [&] {
+      benchmark::DoNotOptimize(engine::Camera::main());
+      benchmark::DoNotOptimize(engine::World::Current().Listed<engine::MeshRenderer>());
+    });
+  }
+}
+
+void BM_Scale_StopTasksOfDestroyed(benchmark::State& state) {
+  for (auto _ : state) {
+    engine::testing::Harness harness;
+    std::vector<engine::SceneObject*> objects;
+    for (int i = 0; i < Size(state); ++i) {
+      objects.push_back(engine::SceneObject::Create("o"));
+      objects.back()->AddComponent<Waiter>();
+    }
+    harness.Step();
+    for (auto* o : objects) engine::Destroy(o);
+    TimeOnce(state, [&] { harness.Step(); });
+  }
+}
+
+void BM_Scale_WalksSkipMissingSteps(benchmark::State& state) {
+  engine::testing::Harness harness;
+  for (int i = 0; i < Size(state); ++i) engine::SceneObject::Create("o")->AddComponent<Passive>();
+  // One component with every step, so each walk runs.
+  engine::SceneObject::Create("counter")->AddComponent<Counter>();
+  harness.Step(2);
+  for (auto _ : state) TimeOnce(state, [&] { harness.Step(); });
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Scale_UnloadScene)->Apply(Sizes);
+BENCHMARK(BM_Scale_FirstFrameMixedOrders)->Apply(Sizes);
+BENCHMARK(BM_Scale_BodiesLand)->Apply(Sizes)->Iterations(1);
+BENCHMARK(BM_Scale_MainCameraAndRenderers)->Apply(Sizes);
+BENCHMARK(BM_Scale_StopTasksOfDestroyed)->Apply(Sizes);
+BENCHMARK(BM_Scale_WalksSkipMissingSteps)->Apply(Sizes);
+
+BENCHMARK_MAIN();
