@@ -147,7 +147,8 @@ void BM_Scale_BodiesLand(benchmark::State& state) {
 void BM_Scale_MainCameraAndRenderers(benchmark::State& state) {
   engine::testing::Harness harness;
   for (int i = 0; i < Size(state); ++i) engine::SceneObject::Create("o")->AddComponent<Counter>();
-  for (int i = 0; i < 10; ++i) engine::SceneObject::Create("m")->AddComponent<engine::MeshRenderer>();
+  for (int i = 0; i < 10; ++i)
+    engine::SceneObject::Create("m")->AddComponent<engine::MeshRenderer>();
   auto* camera = engine::SceneObject::Create("Main Camera");
   camera->SetTag(engine::Camera::kMainCameraTag);
   camera->AddComponent<engine::Camera>();
