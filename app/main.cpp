@@ -26,6 +26,7 @@
 #include "engine/backend/EngineModules.hpp"
 #include "engine/backend/FrameLoop.hpp"
 #include "engine/backend/HeadlessBackend.hpp"
+#include "engine/backend/OffscreenRenderer.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Scenes.hpp"
 #include "engine/core/Time.hpp"
@@ -218,7 +219,9 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
 // engine's end-of-frame hook, so a press queued there is taken in by the next frame's input step.
 class GuiScript {
  public:
-  explicit GuiScript(const Options& options) : options_(options) {}
+  /// `window` is the run's window, or null in a headless run.
+  GuiScript(const Options& options, engine::DesktopBackend* window)
+      : options_(options), window_(window) {}
 
   void Install(engine::Engine& engine) {
     QueueFor(1);
@@ -271,15 +274,41 @@ class GuiScript {
     if (options_.screenshot) Screenshot(frame);
   }
 
+  // The window's own frame, or the same GL renderer off-screen; the software picture of the GUI
+  // alone when neither can draw.
   void Screenshot(std::int64_t frame) {
-    const auto picture = engine::DrawListRasterizer::Render(
-        engine::GUI::drawList(), engine::Screen::width(), engine::Screen::height());
-    if (!picture.WritePng(*options_.screenshot)) {
+    const engine::DrawList& list = engine::GUI::drawList();
+    bool written = false;
+    if (window_ != nullptr) {
+      window_->Render(list);
+      written = window_->ReadFrame().WritePng(*options_.screenshot);
+    } else if (engine::OffscreenRenderer* offscreen = Offscreen()) {
+      written = offscreen->Render(list).WritePng(*options_.screenshot);
+    } else {
+      written = engine::DrawListRasterizer::Render(list, engine::Screen::width(),
+                                                   engine::Screen::height())
+                    .WritePng(*options_.screenshot);
+    }
+    if (!written) {
       Fail("--screenshot: cannot write " + options_.screenshot->string());
       return;
     }
     engine::Log::Info("Screenshot of frame " + std::to_string(frame) + " written to " +
                       options_.screenshot->string());
+  }
+
+  engine::OffscreenRenderer* Offscreen() {
+    if (!offscreenTried_) {
+      offscreenTried_ = true;
+      std::string why;
+      offscreen_ = engine::OffscreenRenderer::Create(engine::Screen::width(),
+                                                     engine::Screen::height(), &why);
+      if (!offscreen_) {
+        engine::Log::Warning("--screenshot: no off-screen OpenGL (" + why +
+                             "); the picture shows the GUI only");
+      }
+    }
+    return offscreen_.get();
   }
 
   // The first failure is the one reported.
@@ -303,6 +332,9 @@ class GuiScript {
   }
 
   const Options& options_;
+  engine::DesktopBackend* window_ = nullptr;
+  std::unique_ptr<engine::OffscreenRenderer> offscreen_;
+  bool offscreenTried_ = false;
   bool captured_ = false;
   std::string captureError_;
 };
@@ -431,7 +463,7 @@ int main(int argc, char** argv) {
   }
   // A capture without a frame budget ends the run with the captured frame.
   if (options.atFrame && !options.frames) options.frames = *options.atFrame;
-  GuiScript guiScript(options);
+  GuiScript guiScript(options, dynamic_cast<engine::DesktopBackend*>(backend.get()));
   guiScript.Install(engine);
   std::optional<AutoPlayer> autoPlayer;
   if (options.autoplay) {

@@ -79,14 +79,6 @@ std::optional<int> ToMouseButton(Uint8 button) {
 
 }  // namespace
 
-Color32 FramePixels::At(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
-  const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                  static_cast<std::size_t>(x)) *
-                 4;
-  return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
-}
-
 std::unique_ptr<DesktopBackend> DesktopBackend::Create(const Options& options, std::string* error) {
   auto fail = [&](const std::string& why) -> std::unique_ptr<DesktopBackend> {
     if (error) *error = why;
@@ -144,15 +136,17 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(const Options& options, s
   backend->SetWindowSize(w, h);
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(backend->window_, &dw, &dh);
-  backend->CreateFrameBuffers(std::max(dw, 1), std::max(dh, 1));
+  backend->frame_ = GlFrameBuffer::Create(std::max(dw, 1), std::max(dh, 1));
+  if (!backend->frame_)
+    Log::Warning("Window: no off-screen frame buffer; the picture is stretched over the window");
   Input::SetMouseEmulatesTouch(true);
   if (options.openAudio) backend->openedAudio_ = AudioDevice::OpenSdl();  // logs why when it cannot
   backend->lastFrame_ = std::chrono::steady_clock::now();
   Log::Info("Window " + std::to_string(w) + "x" + std::to_string(h) + ", OpenGL " +
             backend->glVersion_ + ", " +
-            (backend->samples_ > 1   ? std::to_string(backend->samples_) + "x multisampling"
-             : backend->samples_ > 0 ? std::string("no multisampling")
-                                     : std::string("no framebuffer objects (stretched)")) +
+            (backend->samples() > 1   ? std::to_string(backend->samples()) + "x multisampling"
+             : backend->samples() > 0 ? std::string("no multisampling")
+                                      : std::string("no framebuffer objects (stretched)")) +
             ", audio " + AudioDevice::name());
   return backend;
 }
@@ -161,7 +155,7 @@ DesktopBackend::~DesktopBackend() {
   if (openedAudio_) AudioDevice::Close();
   if (glContext_ != nullptr) {
     SDL_GL_MakeCurrent(window_, glContext_);
-    DeleteFrameBuffers();
+    frame_.reset();
     renderer_.reset();
     SDL_GL_DeleteContext(glContext_);
   }
@@ -176,7 +170,7 @@ void DesktopBackend::SetWindowSize(int width, int height) {
 
 DesktopBackend::Viewport DesktopBackend::viewport() const {
   const float ww = static_cast<float>(windowWidth_), wh = static_cast<float>(windowHeight_);
-  if (samples_ == 0) return {0, 0, ww, wh};  // stretched
+  if (!frame_) return {0, 0, ww, wh};  // stretched
   const float scale = std::min(ww / static_cast<float>(width_), wh / static_cast<float>(height_));
   const float w = static_cast<float>(width_) * scale, h = static_cast<float>(height_) * scale;
   return {(ww - w) / 2, (wh - h) / 2, w, h};
@@ -189,70 +183,7 @@ Vector2 DesktopBackend::ToScreen(float windowX, float windowY) const {
   return {x, static_cast<float>(height_) - y};
 }
 
-void DesktopBackend::CreateFrameBuffers(int width, int height) {
-  const bool available =
-      epoxy_gl_version() >= 30 || epoxy_has_gl_extension("GL_ARB_framebuffer_object");
-  if (!available) return;
-  GLint maxSamples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  frameWidth_ = width;
-  frameHeight_ = height;
-  // Four samples where the GPU has them; a driver that refuses them still gets the letterbox.
-  for (int samples : {std::min(4, static_cast<int>(maxSamples)), 1}) {
-    if (samples < 1) continue;
-    auto storage = [&](GLenum format) {
-      if (samples > 1) {
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
-      } else {
-        glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
-      }
-    };
-    glGenFramebuffers(1, &frameFbo_);
-    glGenRenderbuffers(2, colorBuffers_);
-    glGenRenderbuffers(1, &depthBuffer_);
-    drawFbo_ = frameFbo_;
-    if (samples > 1) {
-      glGenFramebuffers(1, &drawFbo_);
-      glBindRenderbuffer(GL_RENDERBUFFER, colorBuffers_[1]);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-      glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                colorBuffers_[1]);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffers_[0]);
-    storage(GL_RGBA8);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                              colorBuffers_[0]);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-    storage(GL_DEPTH_COMPONENT24);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
-    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (complete && frameFbo_ != drawFbo_) {
-      glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
-      complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    if (complete) {
-      samples_ = samples;
-      return;
-    }
-    DeleteFrameBuffers();
-  }
-  Log::Warning("Window: no off-screen frame buffer; the picture is stretched over the window");
-}
-
-void DesktopBackend::DeleteFrameBuffers() {
-  if (frameFbo_ == 0) return;
-  if (drawFbo_ != frameFbo_) glDeleteFramebuffers(1, &drawFbo_);
-  glDeleteFramebuffers(1, &frameFbo_);
-  glDeleteRenderbuffers(2, colorBuffers_);
-  glDeleteRenderbuffers(1, &depthBuffer_);
-  drawFbo_ = frameFbo_ = depthBuffer_ = 0;
-  colorBuffers_[0] = colorBuffers_[1] = 0;
-  samples_ = 0;
-}
+int DesktopBackend::samples() const { return frame_ ? frame_->samples() : 0; }
 
 int DesktopBackend::TouchFinger(std::int64_t sdlFinger, bool begin) {
   for (std::size_t i = 0; i < fingers_.size(); ++i) {
@@ -350,22 +281,15 @@ void DesktopBackend::Render(const DrawList& list) {
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   renderer_->DropStale();
-  if (samples_ == 0) {
+  if (!frame_) {
     renderer_->DrawScene(dw, dh);
     renderer_->DrawGui(list, width_, height_, dw, dh);
     return;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-  renderer_->DrawScene(frameWidth_, frameHeight_);
-  renderer_->DrawGui(list, width_, height_, frameWidth_, frameHeight_);
-  if (drawFbo_ != frameFbo_) {  // resolve the samples
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
-    glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, frameWidth_, frameHeight_,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  frame_->Bind();
+  renderer_->DrawScene(frame_->width(), frame_->height());
+  renderer_->DrawGui(list, width_, height_, frame_->width(), frame_->height());
+  frame_->Resolve();
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, dw, dh);
   glClearColor(0, 0, 0, 1);
@@ -374,13 +298,11 @@ void DesktopBackend::Render(const DrawList& list) {
   const Viewport v = viewport();
   const float sx = static_cast<float>(dw) / static_cast<float>(windowWidth_);
   const float sy = static_cast<float>(dh) / static_cast<float>(windowHeight_);
-  const auto x0 = static_cast<GLint>(std::lround(v.x * sx));
-  const auto x1 = static_cast<GLint>(std::lround((v.x + v.width) * sx));
-  const auto y0 = static_cast<GLint>(std::lround(static_cast<float>(dh) - (v.y + v.height) * sy));
-  const auto y1 = static_cast<GLint>(std::lround(static_cast<float>(dh) - v.y * sy));
-  glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT,
-                    GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  frame_->BlitToWindow(
+      static_cast<int>(std::lround(v.x * sx)),
+      static_cast<int>(std::lround(static_cast<float>(dh) - (v.y + v.height) * sy)),
+      static_cast<int>(std::lround((v.x + v.width) * sx)),
+      static_cast<int>(std::lround(static_cast<float>(dh) - v.y * sy)));
 }
 
 void DesktopBackend::Present() {
@@ -390,46 +312,19 @@ void DesktopBackend::Present() {
 
 std::size_t DesktopBackend::gpuTextureCount() const { return renderer_->textureCount(); }
 
-namespace {
-
-// Rows of the bound read buffer, turned top-down.
-FramePixels ReadBound(int width, int height) {
-  FramePixels pixels;
-  pixels.width = width;
-  pixels.height = height;
-  const auto rowBytes = static_cast<std::size_t>(width) * 4;
-  std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(height));
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-  pixels.rgba.resize(bottomUp.size());
-  for (int y = 0; y < height; ++y) {
-    const auto from = bottomUp.begin() + static_cast<std::ptrdiff_t>(
-                                             rowBytes * static_cast<std::size_t>(height - 1 - y));
-    std::copy(
-        from, from + static_cast<std::ptrdiff_t>(rowBytes),
-        pixels.rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(y)));
-  }
-  return pixels;
-}
-
-}  // namespace
-
 FramePixels DesktopBackend::ReadPixels() const {
   SDL_GL_MakeCurrent(window_, glContext_);
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(window_, &width, &height);
-  if (samples_ > 0) glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glReadBuffer(GL_BACK);
-  return ReadBound(width, height);
+  return ReadBoundPixels(width, height);
 }
 
 FramePixels DesktopBackend::ReadFrame() const {
-  if (samples_ == 0) return ReadPixels();
+  if (!frame_) return ReadPixels();
   SDL_GL_MakeCurrent(window_, glContext_);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
-  FramePixels pixels = ReadBound(frameWidth_, frameHeight_);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  return pixels;
+  return frame_->Read();
 }
 
 }  // namespace engine

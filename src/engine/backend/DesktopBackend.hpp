@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/backend/Backend.hpp"
+#include "engine/backend/GlFrameBuffer.hpp"
 #include "engine/math/Color.hpp"
 #include "engine/math/Vector2.hpp"
 
@@ -28,16 +29,8 @@ struct SDL_Window;
 namespace engine {
 
 class DrawList;
+class GlFrameBuffer;
 class GlRenderer;
-
-/// A copy of the frame buffer: RGBA8, rows top-down (row 0 is the top of the window).
-struct FramePixels {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;
-  /// Pixel at (x, y), origin top-left; transparent black outside the image.
-  Color32 At(int x, int y) const;
-};
 
 class DesktopBackend final : public Backend {
  public:
@@ -87,7 +80,7 @@ class DesktopBackend final : public Backend {
   };
   Viewport viewport() const;
   /// Samples per pixel of the off-screen frame (1 = no multisampling; 0 = no off-screen frame).
-  int samples() const { return samples_; }
+  int samples() const;
   /// The SDL window; owned by the backend, for tests and platform code.
   SDL_Window* sdlWindow() const { return window_; }
   /// GPU textures held (images and glyph atlases), for checks of the texture cache.
@@ -101,8 +94,6 @@ class DesktopBackend final : public Backend {
   int TouchFinger(std::int64_t sdlFinger, bool begin);
   /// A window position (origin top-left) as a screen position with the bottom-left origin.
   Vector2 ToScreen(float windowX, float windowY) const;
-  void CreateFrameBuffers(int width, int height);
-  void DeleteFrameBuffers();
 
   SDL_Window* window_ = nullptr;
   void* glContext_ = nullptr;
@@ -111,13 +102,8 @@ class DesktopBackend final : public Backend {
   int height_ = 0;
   int windowWidth_ = 0;
   int windowHeight_ = 0;
-  // Off-screen frame: drawn into `drawFbo_` (multisampled when samples_ > 1), resolved into
-  // `frameFbo_`, which is scaled into the window. Zero names when there is none.
-  unsigned drawFbo_ = 0, frameFbo_ = 0;
-  unsigned colorBuffers_[2] = {0, 0};
-  unsigned depthBuffer_ = 0;
-  int frameWidth_ = 0, frameHeight_ = 0;
-  int samples_ = 0;
+  // The frame at the screen's size, scaled into the window; null without framebuffer objects.
+  std::unique_ptr<GlFrameBuffer> frame_;
   bool pace_ = false;
   bool openedAudio_ = false;
   bool realTouchSeen_ = false;

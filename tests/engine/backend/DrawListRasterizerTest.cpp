@@ -415,6 +415,38 @@ TEST_F(ScreenshotRunnerTest, ScreenshotOfAFrameHasTheScreenSizeAndIsNotBlank) {
   EXPECT_GT(drawn, 100);  // the menu's art covers the screen
 }
 
+// A headless screenshot draws the level's 3D scene off-screen under the GUI, with the same GL
+// renderer as the window: sky, ground and the red enemies where the GUI alone leaves the
+// clear colour.
+TEST_F(ScreenshotRunnerTest, ScreenshotOfALevelShowsTheSceneUnderTheGui) {
+  const auto shot = root_ / "level.png";
+  // Play opens the level grid, the first tile opens level 1.
+  ASSERT_EQ(
+      Run("--click 640,490@2 --click 482,281@5 --screenshot '" + shot.string() + "' --at-frame 14"),
+      0)
+      << output_;
+  EXPECT_EQ(output_.find("the picture shows the GUI only"), std::string::npos) << output_;
+  const auto decoded = Decode(shot);
+  ASSERT_TRUE(decoded) << output_;
+  ASSERT_EQ(decoded->width(), 1280);
+  auto at = [&](int x, int y) { return Color32::FromColor(decoded->GetPixel(x, 719 - y)); };
+  for (const auto& [x, y] : {std::pair{640, 60}, std::pair{640, 560}, std::pair{300, 450}})
+    EXPECT_FALSE(at(x, y) == kClear) << x << "," << y << " is the GUI's clear colour";
+  const Color32 sky = at(640, 60), ground = at(640, 560);
+  EXPECT_GT(sky.b, sky.r) << "sky";
+  EXPECT_GT(sky.b, 150) << "sky";
+  EXPECT_GT(ground.g, ground.r) << "grass";
+  EXPECT_GT(ground.g, ground.b) << "grass";
+  int red = 0;  // the enemies ahead of the cannon
+  for (int y = 200; y < 400; ++y) {
+    for (int x = 500; x < 780; ++x) {
+      const Color32 c = at(x, y);
+      red += c.r > 150 && c.g < 90 && c.b < 90;
+    }
+  }
+  EXPECT_GT(red, 40);
+}
+
 TEST_F(ScreenshotRunnerTest, BadOrUnwrittenScreenshotsFailTheRun) {
   struct Case {
     std::string args;
