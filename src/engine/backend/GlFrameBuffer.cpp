@@ -30,9 +30,8 @@ FramePixels ReadBoundPixels(int width, int height) {
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   pixels.rgba.resize(bottomUp.size());
   for (int y = 0; y < height; ++y) {
-    const auto from =
-        bottomUp.begin() +
-        static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(height - 1 - y));
+    const auto from = bottomUp.begin() + static_cast<std::ptrdiff_t>(
+                                             rowBytes * static_cast<std::size_t>(height - 1 - y));
     std::copy(
         from, from + static_cast<std::ptrdiff_t>(rowBytes),
         pixels.rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(y)));
