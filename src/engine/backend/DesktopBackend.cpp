@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "engine/audio/AudioDevice.hpp"
-#include "engine/backend/GlRenderer.hpp"
+#include "engine/backend/GlWindow.hpp"
 #include "engine/gui/GUI.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Log.hpp"
@@ -102,27 +102,11 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(const Options& options, s
     return fail("SDL found no display (video driver \"" + driver + "\")");
   }
   std::unique_ptr<DesktopBackend> backend(new DesktopBackend());
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  backend->window_ =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       std::max(options.width, 1), std::max(options.height, 1),
-                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
-  if (backend->window_ == nullptr)
-    return fail(std::string("cannot open a window: ") + SDL_GetError());
-  backend->glContext_ = SDL_GL_CreateContext(backend->window_);
-  if (backend->glContext_ == nullptr) {
-    return fail(std::string("cannot create an OpenGL context: ") + SDL_GetError());
-  }
-  SDL_GL_MakeCurrent(backend->window_, backend->glContext_);
   std::string why;
-  backend->renderer_ = GlRenderer::Create(&why);
-  if (!backend->renderer_) return fail("the OpenGL context cannot draw the game: " + why);
+  backend->gl_ = GlWindow::Open(options.title, options.width, options.height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN, &why);
+  if (!backend->gl_) return fail(why);
+  backend->window_ = backend->gl_->window();
   if (const auto* version = glGetString(GL_VERSION))
     backend->glVersion_ = reinterpret_cast<const char*>(version);
   backend->pace_ = !options.vsync || SDL_GL_SetSwapInterval(1) != 0;
@@ -136,8 +120,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(const Options& options, s
   backend->SetWindowSize(w, h);
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(backend->window_, &dw, &dh);
-  backend->frame_ = GlFrameBuffer::Create(std::max(dw, 1), std::max(dh, 1));
-  if (!backend->frame_)
+  if (!backend->gl_->MakeFrame(std::max(dw, 1), std::max(dh, 1)))
     Log::Warning("Window: no off-screen frame buffer; the picture is stretched over the window");
   Input::SetMouseEmulatesTouch(true);
   if (options.openAudio) backend->openedAudio_ = AudioDevice::OpenSdl();  // logs why when it cannot
@@ -153,13 +136,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(const Options& options, s
 
 DesktopBackend::~DesktopBackend() {
   if (openedAudio_) AudioDevice::Close();
-  if (glContext_ != nullptr) {
-    SDL_GL_MakeCurrent(window_, glContext_);
-    frame_.reset();
-    renderer_.reset();
-    SDL_GL_DeleteContext(glContext_);
-  }
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  gl_.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -170,7 +147,7 @@ void DesktopBackend::SetWindowSize(int width, int height) {
 
 DesktopBackend::Viewport DesktopBackend::viewport() const {
   const float ww = static_cast<float>(windowWidth_), wh = static_cast<float>(windowHeight_);
-  if (!frame_) return {0, 0, ww, wh};  // stretched
+  if (!gl_->frame()) return {0, 0, ww, wh};  // stretched
   const float scale = std::min(ww / static_cast<float>(width_), wh / static_cast<float>(height_));
   const float w = static_cast<float>(width_) * scale, h = static_cast<float>(height_) * scale;
   return {(ww - w) / 2, (wh - h) / 2, w, h};
@@ -183,7 +160,7 @@ Vector2 DesktopBackend::ToScreen(float windowX, float windowY) const {
   return {x, static_cast<float>(height_) - y};
 }
 
-int DesktopBackend::samples() const { return frame_ ? frame_->samples() : 0; }
+int DesktopBackend::samples() const { return gl_->frame() ? gl_->frame()->samples() : 0; }
 
 int DesktopBackend::TouchFinger(std::int64_t sdlFinger, bool begin) {
   for (std::size_t i = 0; i < fingers_.size(); ++i) {
@@ -277,19 +254,21 @@ double DesktopBackend::NextFrameSeconds() {
 }
 
 void DesktopBackend::Render(const DrawList& list) {
-  SDL_GL_MakeCurrent(window_, glContext_);
+  gl_->MakeCurrent();
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
-  renderer_->DropStale();
-  if (!frame_) {
-    renderer_->DrawScene(dw, dh);
-    renderer_->DrawGui(list, width_, height_, dw, dh);
+  GlRenderer& renderer = gl_->renderer();
+  renderer.DropStale();
+  const GlFrameBuffer* frame = gl_->frame();
+  if (frame == nullptr) {
+    renderer.DrawScene(dw, dh);
+    renderer.DrawGui(list, width_, height_, dw, dh);
     return;
   }
-  frame_->Bind();
-  renderer_->DrawScene(frame_->width(), frame_->height());
-  renderer_->DrawGui(list, width_, height_, frame_->width(), frame_->height());
-  frame_->Resolve();
+  frame->Bind();
+  renderer.DrawScene(frame->width(), frame->height());
+  renderer.DrawGui(list, width_, height_, frame->width(), frame->height());
+  frame->Resolve();
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, dw, dh);
   glClearColor(0, 0, 0, 1);
@@ -298,11 +277,10 @@ void DesktopBackend::Render(const DrawList& list) {
   const Viewport v = viewport();
   const float sx = static_cast<float>(dw) / static_cast<float>(windowWidth_);
   const float sy = static_cast<float>(dh) / static_cast<float>(windowHeight_);
-  frame_->BlitToWindow(
-      static_cast<int>(std::lround(v.x * sx)),
-      static_cast<int>(std::lround(static_cast<float>(dh) - (v.y + v.height) * sy)),
-      static_cast<int>(std::lround((v.x + v.width) * sx)),
-      static_cast<int>(std::lround(static_cast<float>(dh) - v.y * sy)));
+  frame->BlitToWindow(static_cast<int>(std::lround(v.x * sx)),
+                      static_cast<int>(std::lround(static_cast<float>(dh) - (v.y + v.height) * sy)),
+                      static_cast<int>(std::lround((v.x + v.width) * sx)),
+                      static_cast<int>(std::lround(static_cast<float>(dh) - v.y * sy)));
 }
 
 void DesktopBackend::Present() {
@@ -310,10 +288,10 @@ void DesktopBackend::Present() {
   SDL_GL_SwapWindow(window_);
 }
 
-std::size_t DesktopBackend::gpuTextureCount() const { return renderer_->textureCount(); }
+std::size_t DesktopBackend::gpuTextureCount() const { return gl_->renderer().textureCount(); }
 
 FramePixels DesktopBackend::ReadPixels() const {
-  SDL_GL_MakeCurrent(window_, glContext_);
+  gl_->MakeCurrent();
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(window_, &width, &height);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -322,9 +300,9 @@ FramePixels DesktopBackend::ReadPixels() const {
 }
 
 FramePixels DesktopBackend::ReadFrame() const {
-  if (!frame_) return ReadPixels();
-  SDL_GL_MakeCurrent(window_, glContext_);
-  return frame_->Read();
+  if (!gl_->frame()) return ReadPixels();
+  gl_->MakeCurrent();
+  return gl_->frame()->Read();
 }
 
 }  // namespace engine

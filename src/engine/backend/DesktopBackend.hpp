@@ -29,8 +29,7 @@ struct SDL_Window;
 namespace engine {
 
 class DrawList;
-class GlFrameBuffer;
-class GlRenderer;
+class GlWindow;
 
 class DesktopBackend final : public Backend {
  public:
@@ -95,15 +94,12 @@ class DesktopBackend final : public Backend {
   /// A window position (origin top-left) as a screen position with the bottom-left origin.
   Vector2 ToScreen(float windowX, float windowY) const;
 
-  SDL_Window* window_ = nullptr;
-  void* glContext_ = nullptr;
-  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<GlWindow> gl_;
+  SDL_Window* window_ = nullptr;  // gl_'s
   int width_ = 0;
   int height_ = 0;
   int windowWidth_ = 0;
   int windowHeight_ = 0;
-  // The frame at the screen's size, scaled into the window; null without framebuffer objects.
-  std::unique_ptr<GlFrameBuffer> frame_;
   bool pace_ = false;
   bool openedAudio_ = false;
   bool realTouchSeen_ = false;

@@ -11,12 +11,10 @@
 
 #include "engine/backend/GlFrameBuffer.hpp"
 
-struct SDL_Window;
-
 namespace engine {
 
 class DrawList;
-class GlRenderer;
+class GlWindow;
 
 class OffscreenRenderer {
  public:
@@ -33,10 +31,7 @@ class OffscreenRenderer {
  private:
   OffscreenRenderer() = default;
 
-  SDL_Window* window_ = nullptr;
-  void* glContext_ = nullptr;
-  std::unique_ptr<GlRenderer> renderer_;
-  std::unique_ptr<GlFrameBuffer> frame_;
+  std::unique_ptr<GlWindow> gl_;
   bool videoStarted_ = false;
 };
 
