@@ -20,9 +20,9 @@ std::unique_ptr<GlWindow> GlWindow::Open(const std::string& title, int width, in
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   std::unique_ptr<GlWindow> gl(new GlWindow());
-  gl->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 std::max(width, 1), std::max(height, 1),
-                                 SDL_WINDOW_OPENGL | flags);
+  gl->window_ =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(width, 1), std::max(height, 1), SDL_WINDOW_OPENGL | flags);
   if (gl->window_ == nullptr) return fail(std::string("cannot open a window: ") + SDL_GetError());
   gl->context_ = SDL_GL_CreateContext(gl->window_);
   if (gl->context_ == nullptr)
