@@ -11,7 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto info =
       CustomCode::PackageInfo::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
-  const std::size_t missing = (info.size ? 0 : 1) + (info.version ? 0 : 1) + (info.checksum ? 0 : 1);
+  const std::size_t missing =
+      (info.size ? 0 : 1) + (info.version ? 0 : 1) + (info.checksum ? 0 : 1);
   if (info.errors.size() != missing) std::abort();
   return 0;
 }

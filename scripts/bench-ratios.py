@@ -21,6 +21,10 @@ AT_MOST = [
      "BM_ConsoleThirtyLinesGuiPass", "BM_FrameBudget60Hz", "real_time", 0.01),
     ("fullest debug-menu folder, one GUI pass vs one 60 Hz frame",
      "BM_FullestDebugMenuFolderGuiPass", "BM_FrameBudget60Hz", "real_time", 0.01),
+    ("package level, opened from the cached package vs from the content folder",
+     "BM_OpenSceneFromCachedPackage", "BM_OpenSceneFromContentFolder", "real_time", 1.5),
+    ("8 MiB package from a local server (checked, unpacked, cached) vs plain libcurl",
+     "BM_DownloadPackageFromLocalServer", "BM_PlainCurlDownload", "real_time", None),
 ]
 
 # Speed ratios: baseline time / measured time must reach at least the goal.
