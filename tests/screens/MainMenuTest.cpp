@@ -40,7 +40,8 @@ const std::vector<std::string> kMenuTextures = {
     "OptionsButton", "LeftPlayPart",   "RightOnePart",   "RightOnePartBlank",
     "RightTwoPart",  "CenterPart",     "WFButton",       "BTButton",
     "ControlsTilt",  "ControlsLRTap",  "Level0",         "Level1",
-    "Level2",        "Level3",         "Level4"};
+    "Level2",        "Level3",         "Level4",         "Level5",
+    "Level6",        "Level7"};
 
 // Build indexes of the test's scene list: the menu, three levels, the two multiplayer scenes.
 constexpr int kMenuIndex = 0;
@@ -278,6 +279,32 @@ TEST_F(MainMenuTest, PlayStartsLevelZeroWithoutTheGridAndShowsLoadingMeanwhile) 
   EXPECT_FALSE(IsDrawn("OptionsButton"));
   EXPECT_EQ(ActiveScene(), 1);
   EXPECT_FALSE(harness_->LogContains("No sound founded: click"));  // play does not click
+}
+
+TEST_F(MainMenuTest, ALevelWhoseSceneIsNotThereYetIsLockedUntilItArrives) {
+  // Seven scenes: the grid's levels 0..5 have theirs (indexes 1..6); 6 and 7 would come with a
+  // content package.
+  auto& menu = Open([](MainMenu& m) {
+    m.LevelChange = true;
+    GiveLevels(m, 8);
+  });
+  menu.Mode = InterfaceMode::LevelSelect;
+  harness_->Step();
+  EXPECT_TRUE(IsDrawn("Level5"));
+  EXPECT_FALSE(IsDrawn("Level6"));
+  ASSERT_EQ(harness_->FindTexture("LockedButton").size(), 2u);
+  ClickAt(menu.levelsRects[6]);
+  harness_->Step(3);
+  EXPECT_FALSE(engine::Scenes::IsLoading());
+  EXPECT_FALSE(harness_->LogContains("couldn't be loaded"));
+
+  engine::Scenes::AddScenes({{"PackageLevel", {}, [] {}}});
+  harness_->Step();
+  EXPECT_TRUE(IsDrawn("Level6"));
+  EXPECT_EQ(harness_->FindTexture("LockedButton").size(), 1u);
+  ClickAt(menu.levelsRects[6]);
+  ASSERT_TRUE(harness_->StepUntil([&] { return ActiveScene() != kMenuIndex; }, 5));
+  EXPECT_EQ(engine::Scenes::GetActiveScene().name, "PackageLevel");
 }
 
 TEST_F(MainMenuTest, PlayOpensTheGridWithLevelChange) {
