@@ -67,8 +67,8 @@ void BM_OpenSceneFromCachedPackage(benchmark::State& state) {
   const std::string scene = CacheShippedPackage(harness, shipped);
   if (scene.empty()) return state.SkipWithError("the shipped package does not load");
   for (auto _ : state) {
-    auto request =
-        engine::AssetBundleRequest::LoadFromCacheOrDownload(shipped.path, shipped.version, shipped.crc);
+    auto request = engine::AssetBundleRequest::LoadFromCacheOrDownload(
+        shipped.path, shipped.version, shipped.crc);
     if (!request->assetBundle()) return state.SkipWithError(request->error().c_str());
     if (auto error = engine::Scenes::LoadSceneNow(engine::Scenes::BuildIndexOf(scene)))
       return state.SkipWithError(error->c_str());
@@ -87,8 +87,8 @@ void BM_OpenSceneFromContentFolder(benchmark::State& state) {
   if (scene.empty()) return state.SkipWithError("the shipped package does not load");
   // The same scene file as it is kept in the repository, with the package's textures reachable
   // (its bundle stays loaded) but the scene opened from the content folder.
-  auto request =
-      engine::AssetBundleRequest::LoadFromCacheOrDownload(shipped.path, shipped.version, shipped.crc);
+  auto request = engine::AssetBundleRequest::LoadFromCacheOrDownload(shipped.path, shipped.version,
+                                                                     shipped.crc);
   const fs::path file =
       fs::path(ARTILLERY_SOURCE_DIR) / "content/Packages/package/scenes" / (scene + ".json");
   auto list = engine::Scenes::buildList();
@@ -98,7 +98,8 @@ void BM_OpenSceneFromContentFolder(benchmark::State& state) {
   for (auto _ : state) {
     // Unloading the bundle drops the resource cache on the other side; so here too.
     engine::Resources::ClearCache();
-    if (auto error = engine::Scenes::LoadSceneNow(index)) return state.SkipWithError(error->c_str());
+    if (auto error = engine::Scenes::LoadSceneNow(index))
+      return state.SkipWithError(error->c_str());
   }
 }
 BENCHMARK(BM_OpenSceneFromContentFolder)->Unit(benchmark::kMicrosecond);
@@ -120,7 +121,8 @@ struct PackageServer {
     }
     std::string error;
     const auto archive = engine::PackageArchive::Write(
-        {{"scenes/Empty.json", {'{', '"', 'o', 'b', 'j', 'e', 'c', 't', 's', '"', ':', '[', ']', '}'}},
+        {{"scenes/Empty.json",
+          {'{', '"', 'o', 'b', 'j', 'e', 'c', 't', 's', '"', ':', '[', ']', '}'}},
          {"Resources/data.bytes", std::vector<std::uint8_t>(bytes.begin(), bytes.end())}},
         error);
     package.assign(archive.begin(), archive.end());
@@ -162,11 +164,11 @@ void BM_PlainCurlDownload(benchmark::State& state) {
     CURL* curl = curl_easy_init();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION,
-                     +[](char* data, size_t size, size_t count, void* user) {
-                       static_cast<std::string*>(user)->append(data, size * count);
-                       return size * count;
-                     });
+    curl_easy_setopt(
+        curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) {
+          static_cast<std::string*>(user)->append(data, size * count);
+          return size * count;
+        });
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
     if (code != CURLE_OK || body.size() != server.package.size())
