@@ -50,21 +50,28 @@ struct ShippedPackage {
   }
 };
 
-// Caches the shipped package once; returns the name of its first scene ("" on failure).
-std::string CacheShippedPackage(engine::testing::Harness& harness, const ShippedPackage& p) {
-  auto request = engine::AssetBundleRequest::LoadFromCacheOrDownload(p.path, p.version, p.crc);
-  if (!harness.StepUntil([&] { return request->isDone(); }, 100) || !request->assetBundle())
-    return {};
-  const auto names = request->assetBundle()->sceneNames();
-  request->assetBundle()->Unload();
-  return names.empty() ? std::string() : names.front();
-}
+// An engine with the game's components and content whose cache holds the shipped package:
+// `scene` is the name of its first scene, empty when the package does not load.
+struct CachedPackageEngine {
+  std::unique_ptr<engine::testing::Harness> harness;
+  ShippedPackage shipped;
+  std::string scene;
+  CachedPackageEngine() {
+    app::RegisterComponents();
+    harness = std::make_unique<engine::testing::Harness>(RealContent());
+    auto request = engine::AssetBundleRequest::LoadFromCacheOrDownload(
+        shipped.path, shipped.version, shipped.crc);
+    if (!harness->StepUntil([&] { return request->isDone(); }, 100) || !request->assetBundle())
+      return;
+    const auto names = request->assetBundle()->sceneNames();
+    request->assetBundle()->Unload();
+    if (!names.empty()) scene = names.front();
+  }
+};
 
 void BM_OpenSceneFromCachedPackage(benchmark::State& state) {
-  app::RegisterComponents();
-  engine::testing::Harness harness(RealContent());
-  const ShippedPackage shipped;
-  const std::string scene = CacheShippedPackage(harness, shipped);
+  const CachedPackageEngine cached;
+  const auto& [harness, shipped, scene] = cached;
   if (scene.empty()) return state.SkipWithError("the shipped package does not load");
   for (auto _ : state) {
     auto request = engine::AssetBundleRequest::LoadFromCacheOrDownload(
@@ -80,10 +87,8 @@ void BM_OpenSceneFromCachedPackage(benchmark::State& state) {
 BENCHMARK(BM_OpenSceneFromCachedPackage)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenSceneFromContentFolder(benchmark::State& state) {
-  app::RegisterComponents();
-  engine::testing::Harness harness(RealContent());
-  const ShippedPackage shipped;
-  const std::string scene = CacheShippedPackage(harness, shipped);
+  const CachedPackageEngine cached;
+  const auto& [harness, shipped, scene] = cached;
   if (scene.empty()) return state.SkipWithError("the shipped package does not load");
   // The same scene file as it is kept in the repository, with the package's textures reachable
   // (its bundle stays loaded) but the scene opened from the content folder.
