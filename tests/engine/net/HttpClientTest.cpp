@@ -141,6 +141,10 @@ TEST_F(HttpClientTest, DiscardRestReadsTheBodyToItsEndWithoutDelivering) {
   });
   EXPECT_EQ(status, 200);
   EXPECT_EQ(blocks, 1);
+  // The server's thread marks the end after its last write returns, which may be a moment after
+  // the client has read those bytes and returned: wait for it, boundedly.
+  for (int i = 0; i < 200 && !bigSentWhole; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(bigSentWhole);
 }
 
