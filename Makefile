@@ -27,7 +27,7 @@ test: build
 bench: build
 	@bash scripts/run-benchmarks $(BUILD_DIR)
 
-fuzz: deps
+fuzz: build
 	@bash scripts/run-fuzz --build-dir $(BUILD_DIR)/fuzz $(FUZZ_ARGS)
 
 clean:

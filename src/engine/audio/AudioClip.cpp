@@ -12,6 +12,8 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
 
+#include "engine/audio/OggVorbisCheck.hpp"
+
 namespace engine {
 namespace {
 
@@ -176,6 +178,8 @@ std::shared_ptr<AudioClip> AudioClip::DecodeOgg(std::span<const std::uint8_t> by
                                                 std::string name, std::string* error) {
   if (bytes.size() < 4 || !Tag(bytes.data(), "OggS")) return Fail(error, "not an Ogg file");
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return Fail(error, "file too large");
+  if (const std::string fault = OggVorbisCheck::Fault(bytes); !fault.empty())
+    return Fail(error, fault);
   // Every allocation of the decoder comes out of this arena, so a header that asks for absurd
   // tables fails to open instead of reaching the heap.
   std::vector<char> arena(kMaxOggDecoderBytes);

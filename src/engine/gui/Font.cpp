@@ -12,6 +12,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "engine/gui/FontFileCheck.hpp"
 #include "engine/platform/Log.hpp"
 
 namespace engine {
@@ -33,11 +34,17 @@ struct Font::Face {
   mutable std::array<int, kCached> advances{};
   mutable std::vector<int> kerning;  // kCached x kCached, kUnknown = not looked up
 
+  /// The glyph of a code point; the character map may name glyphs the font does not have,
+  /// which the rasterizer's metrics would read past their table, so those become glyph 0.
+  int FindGlyph(char32_t codepoint) const {
+    const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
+    return glyph > 0 && glyph < info.numGlyphs ? glyph : 0;
+  }
   int Glyph(char32_t codepoint) const {
-    if (codepoint >= kCached) return stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
+    if (codepoint >= kCached) return FindGlyph(codepoint);
     int& slot = glyphs[codepoint];
     if (slot == 0) {
-      slot = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint)) + 1;
+      slot = FindGlyph(codepoint) + 1;
       int bearing = 0;
       stbtt_GetGlyphHMetrics(&info, slot - 1, &advances[codepoint], &bearing);
     }
@@ -117,6 +124,11 @@ std::shared_ptr<Font> Font::Fallback() {
 }
 
 std::shared_ptr<Font> Font::FromBytes(std::span<const std::uint8_t> bytes, std::string name) {
+  if (const std::string fault = FontFileCheck::Fault(bytes); !fault.empty()) {
+    Log::Warning("Font: \"" + name + "\" is refused (" + fault +
+                 "); its text falls back to the default face");
+    return nullptr;
+  }
   auto face = std::make_shared<Face>();
   face->bytes.assign(bytes.begin(), bytes.end());
   const int offset = face->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(face->bytes.data(), 0);
@@ -301,17 +313,21 @@ GlyphBitmap Font::Rasterize(char32_t codepoint, float size, FontStyle style) con
   const Face* face = FaceFor(style);
   if (face == nullptr) return glyph;
   const float scale = face->Scale(size);
+  const int index = face->Glyph(codepoint);
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  stbtt_GetCodepointBitmapBox(&face->info, static_cast<int>(codepoint), scale, scale, &x0, &y0, &x1,
-                              &y1);
+  stbtt_GetGlyphBitmapBox(&face->info, index, scale, scale, &x0, &y0, &x1, &y1);
+  // A glyph box many times the font size only comes from a damaged face; drawn, it could ask for
+  // gigabytes.
+  const int most = std::max(64, static_cast<int>(std::ceil(size)) * 8);
+  if (x1 - x0 > most || y1 - y0 > most) return glyph;
   glyph.width = std::max(0, x1 - x0);
   glyph.height = std::max(0, y1 - y0);
   glyph.offsetX = x0;
   glyph.offsetY = y0;
   glyph.alpha.assign(static_cast<std::size_t>(glyph.width * glyph.height), 0);
   if (glyph.width > 0 && glyph.height > 0) {
-    stbtt_MakeCodepointBitmap(&face->info, glyph.alpha.data(), glyph.width, glyph.height,
-                              glyph.width, scale, scale, static_cast<int>(codepoint));
+    stbtt_MakeGlyphBitmap(&face->info, glyph.alpha.data(), glyph.width, glyph.height, glyph.width,
+                          scale, scale, index);
   }
   return glyph;
 }

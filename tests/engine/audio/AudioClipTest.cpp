@@ -228,6 +228,36 @@ TEST(AudioClipTest, OggWhoseHeadersAskForAbsurdTablesIsRefused) {
   EXPECT_NE(error.find("MB of decoder memory"), std::string::npos) << error;
 }
 
+// The decoder sizes its copies of the comment strings from their length fields, in int.
+TEST(AudioClipTest, OggCommentLengthsBeyondTheirPacketAreRefused) {
+  const Bytes good = Sample("tone.ogg");
+  const std::string comment = "\x03vorbis";
+  const auto header = std::search(good.begin(), good.end(), comment.begin(), comment.end());
+  ASSERT_NE(header, good.end());
+  const std::size_t vendor = static_cast<std::size_t>(header - good.begin()) + 7;
+  struct Case {
+    const char* label;
+    std::size_t at;
+    std::uint32_t value;
+    const char* reason;
+  };
+  const std::uint32_t vendorLength = good[vendor] | good[vendor + 1] << 8;
+  const Case cases[] = {
+      {"vendor length -1", vendor, 0xFFFFFFFFu, "vendor string of 4294967295 bytes runs past"},
+      {"vendor length past the packet", vendor, 5000, "runs past its packet"},
+      {"comment count beyond the packet", vendor + 4 + vendorLength, 0x20000000u,
+       "counts more comments than it holds"},
+  };
+  for (const Case& c : cases) {
+    Bytes bad = good;
+    for (int i = 0; i < 4; ++i)
+      bad[c.at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(c.value >> (8 * i));
+    std::string error;
+    EXPECT_EQ(AudioClip::Decode(bad, "bad", &error), nullptr) << c.label;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.label << ": " << error;
+  }
+}
+
 TEST(AudioClipTest, DamagedOggIsRefusedOrDecodesWithinRange) {
   const Bytes good = Sample("tone.ogg");
   ASSERT_GT(good.size(), 200u);

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,39 @@ TEST(Texture2DTest, GarbageIsNoImage) {
   auto png = StripesPng();
   png.resize(png.size() / 2);  // truncated in the middle of the pixel data
   EXPECT_EQ(Texture2D::FromImage(png), nullptr);
+}
+
+std::vector<std::uint8_t> Sample(const std::string& name) {
+  std::ifstream in(std::filesystem::path(ARTILLERY_GENERATED_DIR) / "samples" / name,
+                   std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Texture2DTest, EachPromisedFormatDecodes) {
+  for (const char* extension : {".png", ".bmp", ".tga", ".jpg"}) {
+    std::string error;
+    const auto texture =
+        Texture2D::FromImage(Sample(std::string("gradient") + extension), "g", &error, extension);
+    ASSERT_TRUE(texture) << extension << ": " << error;
+    EXPECT_EQ(texture->width(), 12) << extension;
+    EXPECT_EQ(texture->height(), 8) << extension;
+  }
+}
+
+// The decoder fills a JPEG Huffman table of 257 entries from the counts in the file, unchecked.
+TEST(Texture2DTest, RefusesJpegHuffmanTablesOfMoreSymbolsThanFit) {
+  auto jpeg = Sample("gradient.jpg");
+  const std::uint8_t dht[2] = {0xFF, 0xC4};
+  auto at = std::search(jpeg.begin(), jpeg.end(), dht, dht + 2);
+  ASSERT_NE(at, jpeg.end());
+  std::fill(at + 5, at + 5 + 16, 0x40);  // 16 code lengths of 64 codes each: 1024 symbols
+  std::string error;
+  EXPECT_EQ(Texture2D::FromImage(jpeg, "j", &error, ".jpg"), nullptr);
+  EXPECT_NE(error.find("Huffman table of more than 256 symbols"), std::string::npos) << error;
+  jpeg.insert(jpeg.begin(), 0xFF);  // a fill byte first: still taken for a JPEG by the decoder
+  EXPECT_EQ(Texture2D::FromImage(jpeg, "j", &error), nullptr);
+  EXPECT_NE(error.find("Huffman table"), std::string::npos) << error;
 }
 
 // The header is believed only up to the pixel cap; the bytes must be what the file name says.

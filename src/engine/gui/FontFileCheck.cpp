@@ -1,0 +1,431 @@
+#include "engine/gui/FontFileCheck.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace engine {
+namespace {
+
+/// Why the font is refused; thrown by the first failed check and caught in Fault().
+struct Refusal {
+  std::string why;
+};
+
+[[noreturn]] void Refuse(std::string why) { throw Refusal{std::move(why)}; }
+
+/// Bytes of one structure of the file. Every read is checked against its end.
+class Range {
+ public:
+  Range(std::span<const std::uint8_t> bytes, std::string name)
+      : bytes_(bytes), name_(std::move(name)) {}
+
+  std::size_t size() const { return bytes_.size(); }
+
+  /// Refuses unless `count` bytes from `at` lie inside.
+  void Need(std::uint64_t at, std::uint64_t count) const {
+    if (at > bytes_.size() || count > bytes_.size() - at) {
+      Refuse(name_ + " is " + std::to_string(bytes_.size()) +
+             " bytes long but is read up to byte " + std::to_string(at + count));
+    }
+  }
+  std::uint8_t U8(std::uint64_t at) const {
+    Need(at, 1);
+    return bytes_[at];
+  }
+  std::uint16_t U16(std::uint64_t at) const {
+    Need(at, 2);
+    return static_cast<std::uint16_t>(bytes_[at] << 8 | bytes_[at + 1]);
+  }
+  std::int16_t S16(std::uint64_t at) const { return static_cast<std::int16_t>(U16(at)); }
+  std::uint32_t U32(std::uint64_t at) const {
+    Need(at, 4);
+    return static_cast<std::uint32_t>(bytes_[at]) << 24 |
+           static_cast<std::uint32_t>(bytes_[at + 1]) << 16 |
+           static_cast<std::uint32_t>(bytes_[at + 2]) << 8 | bytes_[at + 3];
+  }
+  bool TagIs(std::uint64_t at, const char* tag) const {
+    Need(at, 4);
+    return std::memcmp(bytes_.data() + at, tag, 4) == 0;
+  }
+  /// The rest of this range from `at`, named for messages.
+  Range From(std::uint64_t at, std::string name) const {
+    Need(at, 0);
+    return Range(bytes_.subspan(static_cast<std::size_t>(at)), std::move(name));
+  }
+  Range Slice(std::uint64_t at, std::uint64_t count, std::string name) const {
+    Need(at, count);
+    return Range(bytes_.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(count)),
+                 std::move(name));
+  }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::string name_;
+};
+
+/// Offset of the first (or only) font in the file, as the rasterizer finds it.
+std::uint32_t FontStart(const Range& file) {
+  for (const char* tag : {"1\0\0\0", "typ1", "OTTO", "\0\1\0\0", "true"}) {
+    if (file.size() >= 4 && file.TagIs(0, tag)) return 0;
+  }
+  if (file.size() >= 4 && file.TagIs(0, "ttcf")) {
+    const std::uint32_t version = file.U32(4);
+    if ((version == 0x00010000 || version == 0x00020000) && file.U32(8) >= 1) return file.U32(12);
+  }
+  Refuse("no TrueType font (unknown signature)");
+}
+
+/// The table the rasterizer would find for `tag` (the first with that tag), or nullopt.
+std::optional<Range> FindTable(const Range& file, std::uint32_t start, const char* tag) {
+  const std::uint16_t count = file.U16(std::uint64_t{start} + 4);
+  file.Need(std::uint64_t{start} + 12, std::uint64_t{count} * 16);
+  for (std::uint16_t i = 0; i < count; ++i) {
+    const std::uint64_t record = std::uint64_t{start} + 12 + std::uint64_t{i} * 16;
+    if (!file.TagIs(record, tag)) continue;
+    return file.Slice(file.U32(record + 8), file.U32(record + 12),
+                      "table '" + std::string(tag) + "'");
+  }
+  return std::nullopt;
+}
+
+Range RequireTable(const Range& file, std::uint32_t start, const char* tag) {
+  auto table = FindTable(file, start, tag);
+  if (!table) Refuse("no '" + std::string(tag) + "' table");
+  return *table;
+}
+
+/// What the rasterizer builds for one glyph: a bound on its vertex count, and the largest
+/// coordinate magnitude of those vertices (stored as 16-bit integers).
+struct Outline {
+  std::int64_t vertices = 0;
+  double extent = 0;
+};
+
+class Checker {
+ public:
+  explicit Checker(std::span<const std::uint8_t> bytes) : file_(bytes, "the file") {}
+
+  void Run() {
+    const std::uint32_t start = FontStart(file_);
+    const Range head = RequireTable(file_, start, "head");
+    const Range hhea = RequireTable(file_, start, "hhea");
+    const Range hmtx = RequireTable(file_, start, "hmtx");
+    const Range cmap = RequireTable(file_, start, "cmap");
+    const auto glyf = FindTable(file_, start, "glyf");
+    if (!glyf) Refuse("no 'glyf' table (only TrueType outlines are supported)");
+    const Range loca = RequireTable(file_, start, "loca");
+
+    head.Need(0, 54);
+    longOffsets_ = head.U16(50) == 1;
+    if (head.U16(50) > 1) Refuse("unknown 'head' index format " + std::to_string(head.U16(50)));
+
+    hhea.Need(0, 36);
+    if (hhea.S16(4) - hhea.S16(6) <= 0) Refuse("'hhea' ascent is not above its descent");
+    const int longMetrics = hhea.U16(34);
+    if (longMetrics == 0) Refuse("'hhea' has no horizontal metrics");
+
+    numGlyphs_ = 0xFFFF;  // what the rasterizer assumes without 'maxp'
+    if (const auto maxp = FindTable(file_, start, "maxp")) numGlyphs_ = maxp->U16(4);
+    if (numGlyphs_ == 0) Refuse("'maxp' counts no glyphs");
+    hmtx.Need(0, 4 * std::uint64_t(longMetrics) +
+                     2 * std::uint64_t(std::max(0, numGlyphs_ - longMetrics)));
+
+    CheckGlyphs(loca, *glyf);
+    CheckCmap(cmap);
+    if (const auto gpos = FindTable(file_, start, "GPOS")) {
+      CheckGpos(*gpos);
+    } else if (const auto kern = FindTable(file_, start, "kern")) {
+      CheckKern(*kern);  // read only when there is no GPOS
+    }
+  }
+
+ private:
+  void CheckGlyphs(const Range& loca, const Range& glyf) {
+    const std::uint64_t entry = longOffsets_ ? 4 : 2;
+    loca.Need(0, (std::uint64_t(numGlyphs_) + 1) * entry);
+    const auto offset = [&](int i) -> std::uint64_t {
+      return longOffsets_ ? loca.U32(std::uint64_t(i) * 4) : loca.U16(std::uint64_t(i) * 2) * 2ull;
+    };
+    glyphs_.clear();
+    for (int i = 0; i < numGlyphs_; ++i) {
+      const std::uint64_t from = offset(i), to = offset(i + 1);
+      if (from > to) Refuse("glyph " + std::to_string(i) + " ends before it starts in 'loca'");
+      glyphs_.push_back(glyf.Slice(from, to - from, "glyph " + std::to_string(i)));
+    }
+    outlines_.assign(static_cast<std::size_t>(numGlyphs_), Outline{});
+    known_.assign(static_cast<std::size_t>(numGlyphs_), false);
+    visiting_.assign(static_cast<std::size_t>(numGlyphs_), false);
+    for (int i = 0; i < numGlyphs_; ++i) Build(i, 0);
+  }
+
+  Outline Build(int g, int depth) {
+    const auto index = static_cast<std::size_t>(g);
+    if (known_[index]) return outlines_[index];
+    if (visiting_[index]) Refuse("glyph " + std::to_string(g) + " is a component of itself");
+    if (depth > FontFileCheck::kMaxCompositeDepth) {
+      Refuse("composite glyphs nested more than " +
+             std::to_string(FontFileCheck::kMaxCompositeDepth) + " deep");
+    }
+    visiting_[index] = true;
+    const Range& data = glyphs_[index];
+    Outline outline;
+    if (data.size() > 0) {
+      data.Need(0, 10);
+      const int contours = data.S16(0);
+      if (contours > 0) outline = Simple(data, contours);
+      if (contours < 0) outline = Composite(data, depth);
+    }
+    if (outline.vertices > FontFileCheck::kMaxGlyphPoints) {
+      Refuse("glyph " + std::to_string(g) + " expands to " + std::to_string(outline.vertices) +
+             " outline points (at most " + std::to_string(FontFileCheck::kMaxGlyphPoints) + ")");
+    }
+    visiting_[index] = false;
+    known_[index] = true;
+    outlines_[index] = outline;
+    return outline;
+  }
+
+  static Outline Simple(const Range& data, int contours) {
+    std::vector<int> ends;
+    for (int k = 0; k < contours; ++k) {
+      const int end = data.U16(10 + 2 * std::uint64_t(k));
+      if (!ends.empty() && end <= ends.back()) Refuse("contour ends out of order");
+      ends.push_back(end);
+    }
+    const int points = ends.back() + 1;
+    // Real glyphs have hundreds of points; tens of thousands would overflow the rasterizer's sums.
+    if (points > 32767) Refuse("a glyph of " + std::to_string(points) + " points");
+    std::uint64_t at = 10 + 2 * std::uint64_t(contours);
+    at += 2 + data.U16(at);  // the instructions
+    std::vector<std::uint8_t> flags;
+    flags.reserve(static_cast<std::size_t>(points));
+    while (static_cast<int>(flags.size()) < points) {
+      const std::uint8_t f = data.U8(at++);
+      int repeat = (f & 8) ? data.U8(at++) : 0;
+      flags.push_back(f);
+      for (; repeat > 0 && static_cast<int>(flags.size()) < points; --repeat) flags.push_back(f);
+    }
+    // Coordinates are deltas, kept as 16-bit values the way the rasterizer keeps them.
+    double extent = 0;
+    for (const auto& [shortBit, sameBit] : {std::pair{2, 16}, std::pair{4, 32}}) {
+      int value = 0;
+      for (const std::uint8_t f : flags) {
+        if (f & shortBit) {
+          const int delta = data.U8(at++);
+          value += (f & sameBit) ? delta : -delta;
+        } else if (!(f & sameBit)) {
+          value += data.S16(at);
+          at += 2;
+        }
+        value = static_cast<std::int16_t>(value);
+        extent = std::max(extent, std::abs(static_cast<double>(value)));
+      }
+    }
+    // A contour that starts off the curve borrows its next point; the last point has none.
+    int start = 0;
+    for (const int end : ends) {
+      if (!(flags[static_cast<std::size_t>(start)] & 1) && start + 1 >= points)
+        Refuse("the last contour is a lone off-curve point");
+      start = end + 1;
+    }
+    return {points + 2 * std::int64_t(contours), extent};
+  }
+
+  Outline Composite(const Range& data, int depth) {
+    Outline total;
+    std::uint64_t at = 10;
+    for (bool more = true; more;) {
+      const std::uint16_t flags = data.U16(at);
+      const std::uint16_t component = data.U16(at + 2);
+      at += 4;
+      if (!(flags & 2)) Refuse("a composite glyph places a component by point numbers");
+      double dx = 0, dy = 0;
+      if (flags & 1) {
+        dx = data.S16(at), dy = data.S16(at + 2);
+        at += 4;
+      } else {
+        dx = static_cast<std::int8_t>(data.U8(at)), dy = static_cast<std::int8_t>(data.U8(at + 1));
+        at += 2;
+      }
+      double a = 1, b = 0, c = 0, d = 1;  // the component's 2x2 transform, 2.14 fixed point
+      const auto fixed = [&](std::uint64_t i) { return data.S16(i) / 16384.0; };
+      if (flags & 8) {
+        a = d = fixed(at);
+        at += 2;
+      } else if (flags & 0x40) {
+        a = fixed(at), d = fixed(at + 2);
+        at += 4;
+      } else if (flags & 0x80) {
+        a = fixed(at), b = fixed(at + 2), c = fixed(at + 4), d = fixed(at + 6);
+        at += 8;
+      }
+      data.Need(0, at);
+      if (component >= numGlyphs_)
+        Refuse("a composite glyph names glyph " + std::to_string(component) + " of " +
+               std::to_string(numGlyphs_));
+      const Outline part = Build(component, depth + 1);
+      // The rasterizer scales by the column lengths as well, and stores the result in 16 bits.
+      const double m = std::sqrt(a * a + b * b), n = std::sqrt(c * c + d * d);
+      const double x = m * ((std::abs(a) + std::abs(c)) * part.extent + std::abs(dx));
+      const double y = n * ((std::abs(b) + std::abs(d)) * part.extent + std::abs(dy));
+      if (part.vertices > 0 && std::max(x, y) > 32767) {
+        Refuse("a composite glyph moves or scales glyph " + std::to_string(component) +
+               " beyond 16-bit coordinates");
+      }
+      total.vertices += part.vertices;
+      total.extent = std::max({total.extent, x, y});
+      if (total.vertices > FontFileCheck::kMaxGlyphPoints) return total;
+      more = (flags & 0x20) != 0;
+    }
+    return total;
+  }
+
+  static void CheckCmap(const Range& cmap) {
+    const std::uint16_t count = cmap.U16(2);
+    cmap.Need(4, std::uint64_t(count) * 8);
+    std::optional<std::uint32_t> chosen;  // the last Unicode record wins, as the rasterizer reads
+    for (std::uint16_t i = 0; i < count; ++i) {
+      const std::uint64_t record = 4 + std::uint64_t(i) * 8;
+      const std::uint16_t platform = cmap.U16(record), encoding = cmap.U16(record + 2);
+      if (platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10)))
+        chosen = cmap.U32(record + 4);
+    }
+    if (!chosen) Refuse("no Unicode character map");
+    const Range sub = cmap.From(*chosen, "the 'cmap' subtable");
+    const std::uint16_t format = sub.U16(0);
+    switch (format) {
+      case 0:
+        sub.Need(0, std::max<std::uint16_t>(sub.U16(2), 6));
+        return;
+      case 6:
+        sub.Need(0, 10 + 2 * std::uint64_t(sub.U16(8)));
+        return;
+      case 4:
+        return CheckSegments(sub);
+      case 12:
+      case 13:
+        sub.Need(0, 16 + 12 * std::uint64_t(sub.U32(12)));
+        return;
+      default:
+        Refuse("'cmap' subtable format " + std::to_string(format) + " is not supported");
+    }
+  }
+
+  /// Format 4: the rasterizer's binary search trusts the stored search parameters.
+  static void CheckSegments(const Range& sub) {
+    const std::uint16_t doubled = sub.U16(6);
+    if (doubled == 0 || doubled % 2 != 0) Refuse("'cmap' format 4 with a bad segment count");
+    const std::uint64_t segments = doubled / 2;
+    sub.Need(0, 16 + 8 * segments);
+    std::uint64_t power = 1, log = 0;
+    while (power * 2 <= segments) power *= 2, ++log;
+    if (sub.U16(8) != 2 * power || sub.U16(10) != log || sub.U16(12) != 2 * (segments - power))
+      Refuse("'cmap' format 4 search parameters do not match its " + std::to_string(segments) +
+             " segments");
+    for (std::uint64_t i = 0; i < segments; ++i) {
+      const std::uint16_t end = sub.U16(14 + 2 * i), first = sub.U16(16 + 2 * segments + 2 * i);
+      const std::uint64_t rangeAt = 16 + 6 * segments + 2 * i;
+      const std::uint16_t rangeOffset = sub.U16(rangeAt);
+      if (rangeOffset != 0 && first <= end)
+        sub.Need(rangeAt + rangeOffset + 2 * std::uint64_t(end - first), 2);
+    }
+  }
+
+  static void CheckKern(const Range& kern) {
+    if (kern.U16(2) < 1) return;   // no subtables: nothing else is read
+    if (kern.U16(8) != 1) return;  // not horizontal format 0: ignored
+    kern.Need(18, 6 * std::uint64_t(kern.U16(10)));
+  }
+
+  /// The pair-adjustment lookups, read the way the rasterizer walks them for every pair.
+  static void CheckGpos(const Range& gpos) {
+    if (gpos.U16(0) != 1 || gpos.U16(2) != 0) return;  // other versions are ignored
+    const Range list = gpos.From(gpos.U16(8), "the GPOS lookup list");
+    const std::uint16_t lookups = list.U16(0);
+    for (std::uint16_t i = 0; i < lookups; ++i) {
+      const Range lookup =
+          list.From(list.U16(2 + 2 * std::uint64_t(i)), "GPOS lookup " + std::to_string(i));
+      const std::uint16_t type = lookup.U16(0), subtables = lookup.U16(4);
+      if (type != 2) continue;
+      for (std::uint16_t s = 0; s < subtables; ++s) {
+        const Range table = lookup.From(lookup.U16(6 + 2 * std::uint64_t(s)),
+                                        "GPOS lookup " + std::to_string(i) + " subtable");
+        const auto covered = CoverageMaxIndex(table.From(table.U16(2), "a GPOS coverage table"));
+        if (!covered) continue;
+        CheckPairSubtable(table, *covered);
+      }
+    }
+  }
+
+  /// The largest coverage index a glyph can get, or nullopt when no glyph is covered.
+  static std::optional<std::int64_t> CoverageMaxIndex(const Range& coverage) {
+    const std::uint16_t format = coverage.U16(0);
+    const std::uint16_t count = coverage.U16(2);
+    if (format == 1) {
+      coverage.Need(4, 2 * std::uint64_t(count));
+      if (count == 0) return std::nullopt;
+      return count - 1;
+    }
+    if (format != 2) return std::nullopt;
+    coverage.Need(4, 6 * std::uint64_t(count));
+    std::optional<std::int64_t> most;
+    for (std::uint16_t r = 0; r < count; ++r) {
+      const std::uint64_t at = 4 + 6 * std::uint64_t(r);
+      const int first = coverage.U16(at), last = coverage.U16(at + 2);
+      if (last < first) continue;
+      const std::int64_t top = std::int64_t(coverage.U16(at + 4)) + last - first;
+      most = std::max(most.value_or(top), top);
+    }
+    return most;
+  }
+
+  static void CheckPairSubtable(const Range& table, std::int64_t maxIndex) {
+    const std::uint16_t format = table.U16(0);
+    if (format != 1 && format != 2) return;
+    if (table.U16(4) != 4 || table.U16(6) != 0) return;  // value formats it does not read
+    if (format == 1) {
+      const std::uint16_t sets = table.U16(8);
+      table.Need(10, 2 * std::uint64_t(maxIndex + 1));
+      for (std::int64_t c = 0; c <= maxIndex; ++c) {
+        const Range pairs = table.From(table.U16(10 + 2 * std::uint64_t(c)), "a GPOS pair set");
+        const std::uint16_t count = pairs.U16(0);
+        if (c < sets) pairs.Need(2, 4 * std::uint64_t(count));
+      }
+      return;
+    }
+    CheckClassDef(table.From(table.U16(8), "a GPOS class definition"));
+    CheckClassDef(table.From(table.U16(10), "a GPOS class definition"));
+    table.Need(16, 2 * std::uint64_t(table.U16(12)) * table.U16(14));
+  }
+
+  static void CheckClassDef(const Range& classes) {
+    const std::uint16_t format = classes.U16(0);
+    if (format == 1) classes.Need(6, 2 * std::uint64_t(classes.U16(4)));
+    if (format == 2) classes.Need(4, 6 * std::uint64_t(classes.U16(2)));
+  }
+
+  Range file_;
+  bool longOffsets_ = false;
+  int numGlyphs_ = 0;
+  std::vector<Range> glyphs_;
+  std::vector<Outline> outlines_;
+  std::vector<bool> known_;
+  std::vector<bool> visiting_;
+};
+
+}  // namespace
+
+std::string FontFileCheck::Fault(std::span<const std::uint8_t> bytes) {
+  try {
+    Checker(bytes).Run();
+    return {};
+  } catch (const Refusal& refusal) {
+    return refusal.why;
+  }
+}
+
+}  // namespace engine
