@@ -6,6 +6,7 @@
 #include "screens/GameCompleteNote.hpp"
 #include "screens/InterfaceChildExample.hpp"
 #include "screens/MainMenu.hpp"
+#include "screens/MenuTitle.hpp"
 #include "screens/MusicPlayer.hpp"
 #include "screens/SalutSprite.hpp"
 #include "screens/ScoresTextScript.hpp"
@@ -29,4 +30,5 @@ void RegisterScreensComponents() {
   engine::ComponentRegistry::Register<ScoresTextScript>("ScoresTextScript");
   engine::ComponentRegistry::Register<TextBlinker>("TextBlinker");
   engine::ComponentRegistry::Register<GameCompleteNote>("GameCompleteNote");
+  engine::ComponentRegistry::Register<MenuTitle>("MenuTitle");
 }

@@ -15,6 +15,7 @@
 #include "engine/gui/DrawList.hpp"
 #include "engine/platform/Application.hpp"
 #include "screens/InterfaceMode.hpp"
+#include "support/DrawCoverage.hpp"
 
 namespace {
 
@@ -23,58 +24,8 @@ struct Size {
   int height;
 };
 
-// Whether `texture`, drawn as `entry` draws it, has a visible texel at screen pixel (x, y).
-bool VisibleAt(const engine::DrawEntry& entry, const engine::Texture2D& texture, float x, float y) {
-  const engine::Rect& r = entry.rect;
-  float u = (x - r.x) / r.width;
-  const float v = (y - r.y) / r.height;  // from the top
-  if (u < 0 || u >= 1 || v < 0 || v >= 1) return false;
-  if (entry.flipX) u = 1 - u;
-  const float tu = entry.uv.x + u * entry.uv.width;
-  const float tv = entry.uv.y + (1 - v) * entry.uv.height;  // y up
-  const int tx = std::min(texture.width() - 1, static_cast<int>(tu * texture.width()));
-  const int ty = std::min(texture.height() - 1, static_cast<int>(tv * texture.height()));
-  return texture.GetPixel(tx, ty).a * entry.tint.a > 0.05f;
-}
-
-// The texts (their text blocks) and buttons of the list.
-std::vector<engine::DrawEntry> Guarded(const engine::DrawList& list) {
-  std::vector<engine::DrawEntry> guarded;
-  for (const auto& e : list.entries()) {
-    if (!e.text.empty() || e.kind == engine::DrawKind::Button) guarded.push_back(e);
-  }
-  return guarded;
-}
-
-// Every texture drawn after a text or button, checked pixel by pixel over it: what covers what.
-std::vector<std::string> Coverings(const engine::DrawList& list) {
-  std::vector<std::string> found;
-  const auto& entries = list.entries();
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const auto& top = entries[i];
-    if (!top.texture) continue;
-    for (std::size_t j = 0; j < i; ++j) {
-      const auto& under = entries[j];
-      const bool isText = !under.text.empty();
-      if (!isText && under.kind != engine::DrawKind::Button) continue;
-      if (top.rect == under.rect) continue;  // a button's own image
-      const engine::Rect area = isText ? under.textRect : under.rect;
-      for (float y = std::floor(area.y); y < area.y + area.height; y += 1) {
-        for (float x = std::floor(area.x); x < area.x + area.width; x += 1) {
-          if (VisibleAt(top, *top.texture, x + 0.5f, y + 0.5f)) {
-            found.push_back(top.textureName + " covers " +
-                            (isText ? "\"" + under.text + "\"" : under.textureName) + " at " +
-                            std::to_string(static_cast<int>(x)) + "," +
-                            std::to_string(static_cast<int>(y)));
-            x = area.x + area.width;
-            y = area.y + area.height;
-          }
-        }
-      }
-    }
-  }
-  return found;
-}
+using test_support::Coverings;
+using test_support::Guarded;
 
 class ScreenLayoutTest : public ::testing::TestWithParam<std::tuple<Size, engine::SystemLanguage>> {
  protected:
@@ -109,8 +60,8 @@ TEST_P(ScreenLayoutTest, EveryCupFrameLeavesTheWinTextAndButtonsClear) {
     harness_->Step();
     const auto& list = harness_->DrawList();
     ASSERT_EQ(harness_->FindTexture(UserInterface::Instance->cup[frame]->name()).size(), 2u);
-    ASSERT_GE(Guarded(list).size(), 4u) << "the label and at least three buttons";
-    const auto covered = Coverings(list);
+    ASSERT_GE(Guarded(list.entries()).size(), 4u) << "the label and at least three buttons";
+    const auto covered = Coverings(list.entries());
     EXPECT_TRUE(covered.empty()) << "frame " << frame << ": " << covered.front();
   }
 }
@@ -118,8 +69,8 @@ TEST_P(ScreenLayoutTest, EveryCupFrameLeavesTheWinTextAndButtonsClear) {
 TEST_P(ScreenLayoutTest, ThePauseMenuIsClear) {
   UserInterface::Instance->Mode = InterfaceMode::GameMenu;
   harness_->Step();
-  ASSERT_GE(Guarded(harness_->DrawList()).size(), 3u);
-  const auto covered = Coverings(harness_->DrawList());
+  ASSERT_GE(Guarded(harness_->DrawList().entries()).size(), 3u);
+  const auto covered = Coverings(harness_->DrawList().entries());
   EXPECT_TRUE(covered.empty()) << covered.front();
 }
 

@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "ScreensTestContent.hpp"
+#include "engine/assets/Resources.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Scenes.hpp"
+#include "engine/gui/DrawList.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "engine/render/Texture2D.hpp"
@@ -26,6 +28,7 @@
 #include "screens/MusicPlayer.hpp"
 #include "screens/ScreensComponents.hpp"
 #include "screens/SoundPlayer.hpp"
+#include "support/DrawCoverage.hpp"
 #include "support/RunProcess.hpp"
 #include "support/TestFolder.hpp"
 
@@ -714,6 +717,54 @@ TEST_F(MainMenuRunnerTest, PlayOpensTheGridWithOnlyTheFirstLevelOpen) {
   EXPECT_TRUE(WithTexture(dump, "Level02").empty());
   EXPECT_EQ(WithTexture(dump, "LockedButton").size(), levels - 1);
   EXPECT_TRUE(WithText(dump, "Play").empty());
+}
+
+// The menu's start page and settings page stay clear: the title (drawn after the page, with
+// its proportions kept) and the banner cover no button or label with a visible pixel, in
+// landscape, portrait and on a large screen, in English, Russian and Korean.
+TEST_F(MainMenuRunnerTest, NothingCoversTheMenusButtonsAtAnySizeOrLanguage) {
+  engine::testing::HarnessOptions options;
+  options.extraResourceRoots = {std::filesystem::path(ARTILLERY_GENERATED_DIR) / "Resources"};
+  Harness textures(options);  // the generated images, to look at their alpha
+  auto load = [](const std::string& name) -> engine::TexturePtr {
+    for (const char* folder : {"Images/Interface/UI/", "Images/Interface/Menu/"}) {
+      if (auto t = engine::Resources::Load<engine::Texture2D>(folder + name)) return t;
+    }
+    return nullptr;
+  };
+  const auto file = root_ / "page.json";
+  for (const char* size : {"1280x720", "720x1280", "2560x1440"}) {
+    for (const char* language : {"English", "Russian", "Korean"}) {
+      // After the fade-in (three seconds); the second run opens the settings first.
+      for (const std::string clicks : {"", " --click 55,55@2"}) {
+        SCOPED_TRACE(std::string(size) + " " + language + clicks);
+        ASSERT_EQ(Run(std::string("--size ") + size + " --lang " + language + " --dump-gui '" +
+                      file.string() + "' --at-frame 200" + clicks),
+                  0)
+            << output_;
+        std::ifstream in(file);
+        const auto dump = nlohmann::json::parse(in, nullptr, false);
+        std::vector<engine::DrawEntry> entries;
+        for (const auto& e : dump.value("entries", nlohmann::json::array())) {
+          engine::DrawEntry entry;
+          entry.kind = e.value("kind", "") == "button" ? engine::DrawKind::Button
+                                                       : engine::DrawKind::Texture;
+          const auto r = e.value("rect", std::vector<float>{0, 0, 0, 0});
+          entry.rect = {r[0], r[1], r[2], r[3]};
+          const auto uv = e.value("uv", std::vector<float>{0, 0, 1, 1});
+          entry.uv = {uv[0], uv[1], uv[2], uv[3]};
+          entry.flipX = e.value("flipX", false);
+          entry.text = e.value("text", "");
+          entry.textureName = e.value("texture", "");
+          if (!entry.textureName.empty()) entry.texture = load(entry.textureName);
+          entries.push_back(std::move(entry));
+        }
+        ASSERT_GE(test_support::Guarded(entries).size(), 3u);
+        const auto covered = test_support::Coverings(entries);
+        EXPECT_TRUE(covered.empty()) << covered.front();
+      }
+    }
+  }
 }
 
 TEST_F(MainMenuRunnerTest, SoundSwitchSurvivesARestart) {
