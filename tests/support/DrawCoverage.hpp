@@ -55,10 +55,10 @@ inline std::vector<std::string> Coverings(const std::vector<engine::DrawEntry>& 
           covered = VisibleAt(top, x + 0.5f, y + 0.5f);
       }
       if (covered) {
-        found.push_back(top.textureName + " covers " +
-                        (isText ? "\"" + under.text + "\"" : "the button at " +
-                                                                 std::to_string(area.x) + "," +
-                                                                 std::to_string(area.y)));
+        found.push_back(
+            top.textureName + " covers " +
+            (isText ? "\"" + under.text + "\""
+                    : "the button at " + std::to_string(area.x) + "," + std::to_string(area.y)));
       }
     }
   }
