@@ -5,10 +5,12 @@
 #include "engine/math/Quaternion.hpp"
 #include "engine/physics/Collision.hpp"
 #include "gameplay/WarGameController.hpp"
+#include "screens/SoundPlayer.hpp"
 
 void HitMarker::BindFields(engine::FieldBinder& binder) {
   binder.Field("markerTemplate", markerTemplate);
   binder.Field("minDamage", minDamage);
+  binder.Field("hitSound", hitSound);
 }
 
 void HitMarker::OnCollisionEnter(const engine::Collision& collision) {
@@ -22,5 +24,6 @@ void HitMarker::OnCollisionEnter(const engine::Collision& collision) {
   const engine::Vector3 at =
       collision.contacts.empty() ? transform().position() : collision.contacts.front().point;
   engine::Instantiate(markerTemplate, at, engine::Quaternion::Identity());
+  if (!hitSound.empty()) SoundPlayer::PlaySound(hitSound, at);
   ++marks;
 }

@@ -10,6 +10,7 @@
 #include "screens/MusicPlayer.hpp"
 #include "screens/SalutSprite.hpp"
 #include "screens/ScoresTextScript.hpp"
+#include "screens/SettingsLabels.hpp"
 #include "screens/SocialButtons.hpp"
 #include "screens/SoundPlayer.hpp"
 #include "screens/TextBlinker.hpp"
@@ -31,4 +32,5 @@ void RegisterScreensComponents() {
   engine::ComponentRegistry::Register<TextBlinker>("TextBlinker");
   engine::ComponentRegistry::Register<GameCompleteNote>("GameCompleteNote");
   engine::ComponentRegistry::Register<MenuTitle>("MenuTitle");
+  engine::ComponentRegistry::Register<SettingsLabels>("SettingsLabels");
 }

@@ -181,6 +181,7 @@ TEST_F(LevelHelpersTest, HitsOfAShotAreMarkedAndSettlingAtTheStartIsNot) {
   });
   ASSERT_EQ(Play(1), AutoPlayer::Outcome::Won);
   EXPECT_TRUE(sawMark);
+  EXPECT_FALSE(harness_->LogContains("No sound founded: hit")) << "the hit sound is there";
 }
 
 TEST_F(LevelHelpersTest, OnlyTheLastLevelsWinScreenSaysTheGameIsComplete) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -760,6 +761,13 @@ TEST_F(MainMenuRunnerTest, NothingCoversTheMenusButtonsAtAnySizeOrLanguage) {
           entries.push_back(std::move(entry));
         }
         ASSERT_GE(test_support::Guarded(entries).size(), 3u);
+        if (!clicks.empty() && std::string(language) == "English") {
+          for (const char* caption : {"Music", "Sound"}) {
+            EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
+                                    [&](const auto& e) { return e.text == caption; }))
+                << "the settings button's caption " << caption;
+          }
+        }
         const auto covered = test_support::Coverings(entries);
         EXPECT_TRUE(covered.empty()) << covered.front();
       }
