@@ -66,6 +66,23 @@ TEST_F(HeadlessRunTest, AGivenDataFolderIsTheOneUsed) {
   EXPECT_TRUE(fs::exists(data)) << result.output;
 }
 
+TEST_F(HeadlessRunTest, ADisplayThatCannotBeOpenedIsReportedAndTheRunGoesHeadless) {
+  int n = 170;
+  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) ++n;
+  const std::string contentArg =
+      " --content " + ShellQuote((fs::path(ARTILLERY_SOURCE_DIR) / "content").string());
+  // A display nobody serves, and SDL told to take its off-screen driver: neither shows a window.
+  for (const std::string env : {"DISPLAY=:" + std::to_string(n),
+                                "DISPLAY=:" + std::to_string(n) + " SDL_VIDEODRIVER=offscreen"}) {
+    const auto result =
+        test_support::RunCaptured("env HOME=" + ShellQuote(home().string()) + " " + env + " " +
+                                  ShellQuote(ARTILLERY_BINARY) + " --frames 5" + contentArg);
+    EXPECT_EQ(result.status, 0) << env << "\n" << result.output;
+    EXPECT_NE(result.output.find("no window ("), std::string::npos) << env << "\n" << result.output;
+    EXPECT_NE(result.output.find("running headless"), std::string::npos) << result.output;
+  }
+}
+
 TEST_F(HeadlessRunTest, AScenesListNamingAMissingFileIsRefusedAtStart) {
   fs::copy(fs::path(ARTILLERY_SOURCE_DIR) / "content", content(), fs::copy_options::recursive);
   std::ofstream(content() / "build.json") << R"({"scenes": ["MainMenu", "Level1", "Level9"]})";
