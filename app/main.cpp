@@ -21,6 +21,8 @@
 #include "app/ScratchFolder.hpp"
 #include "config/ZQParseJsonConfig.hpp"
 #include "config/ZQProjectInfoInside.hpp"
+#include "config/remote/GCCStaticData.hpp"
+#include "config/remote/GCCconfigsHandler.hpp"
 #include "engine/backend/DesktopBackend.hpp"
 #include "engine/backend/DrawListRasterizer.hpp"
 #include "engine/backend/EngineModules.hpp"
@@ -37,6 +39,7 @@
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Screen.hpp"
 #include "gameplay/AutoPlayer.hpp"
+#include "host/CustomResourcesManager.hpp"
 
 namespace {
 
@@ -139,6 +142,8 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
       options.headless = true;
     } else if (arg == "--autoplay") {
       options.autoplay = true;
+    } else if (arg == "--remote-config") {
+      options.remoteConfig = true;
     } else if (arg == "--no-autoplay") {
       options.noAutoplay = true;
     } else if (arg == "--debug-menu") {
@@ -364,6 +369,25 @@ std::optional<std::string> ApplyDeviceOverrides(const Options& options) {
   return std::nullopt;
 }
 
+// The remote-configuration client's whole road, for trying it by hand: the fetch (which stalls
+// the frame loop while it waits), then the versions it ended with on stdout.
+void FetchRemoteConfig() {
+  try {
+    GCCconfigsHandler::GCCConfigs();
+  } catch (const std::exception& e) {
+    std::cerr << "artillery: --remote-config: " << e.what() << "\n";
+    return;
+  }
+  std::cout << "Remote configuration "
+            << (GCCconfigsHandler::balancer_config == "error"
+                    ? "not fetched (" + GCCStaticData::error_auth + "), using the stored or shipped one"
+                    : "fetched from " + GCCStaticData::main_acs_domain)
+            << ":\n";
+  for (const auto& [provider, version] : *GCCconfigsHandler::ProviderVersions())
+    std::cout << "  " << provider << ": version " << version << "\n";
+  std::cout.flush();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -470,6 +494,7 @@ int main(int argc, char** argv) {
     autoPlayer.emplace();
     autoPlayer->Install(engine);
   }
+  if (options.remoteConfig) CustomCode::CustomResourcesManager::isInitPlugin(FetchRemoteConfig);
   const auto frames = engine::RunFrameLoop(engine, *backend, options.frames);
   engine::Log::Info("Stopped after " + std::to_string(frames) + " frames" +
                     (engine::Application::quitRequested() ? " (quit requested)" : ""));

@@ -22,8 +22,11 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-/// Reads the file as text: a leading UTF-8 byte-order mark is not part of the text.
-std::string ReadWholeFile(const std::string& path) {
+}  // namespace
+
+// --- Loader ----------------------------------------------------------------------------------
+
+std::string ZQParseJsonConfig::ReadWholeFile(const std::string& path) {
   // A folder opens like a file here but reads as nothing; it is a reading error, not an empty file.
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec))
@@ -38,9 +41,6 @@ std::string ReadWholeFile(const std::string& path) {
   return result;
 }
 
-}  // namespace
-
-// --- Loader ----------------------------------------------------------------------------------
 
 void ZQParseJsonConfig::OnStart() {
   if (instance) {

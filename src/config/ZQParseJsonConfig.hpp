@@ -65,6 +65,10 @@ class ZQParseJsonConfig : public engine::Component {
   /// Validates the text of zq_project.txt into ZQProjectInfoInside. Needs no running engine.
   static void parseProjectInfo(const std::string& text);
 
+  /// A file as text, a leading UTF-8 byte-order mark dropped. Throws std::runtime_error naming
+  /// the file when it cannot be opened or read, or is a folder.
+  static std::string ReadWholeFile(const std::string& path);
+
   /// Back to the start of the process: statics, both records, no subscribers (test fixtures).
   static void ResetStatics();
 

@@ -220,17 +220,36 @@ void WebRequest::WaitBlocking() {
     SendBlocking();
     return;
   }
+  WaitSent(std::nullopt);
+}
+
+bool WebRequest::WaitBlockingFor(double seconds) {
+  if (!sent_) Send();
+  return WaitSent(std::chrono::steady_clock::now() +
+                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                      std::chrono::duration<double>(std::max(0.0, seconds))));
+}
+
+bool WebRequest::WaitSent(std::optional<std::chrono::steady_clock::time_point> deadline) {
   auto& state = State();
   while (!isDone()) {
+    int waitMs = 50;
+    if (deadline) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          *deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      waitMs = static_cast<int>(std::min<long long>(waitMs, left.count() + 1));
+    }
     if (inFrameLoop_ && state.multi) {
       WebRequests::Poll();
       if (isDone()) break;
-      curl_multi_poll(state.multi.get(), nullptr, 0, 50, nullptr);
+      curl_multi_poll(state.multi.get(), nullptr, 0, waitMs, nullptr);
     } else {
       std::this_thread::sleep_for(
           std::chrono::milliseconds(1));  // a blocking send on another thread
     }
   }
+  return true;
 }
 
 void WebRequest::Abort() {

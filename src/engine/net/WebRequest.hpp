@@ -14,8 +14,10 @@
 // the frame loop's transfers and so may run on any thread.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -71,6 +73,10 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   /// Blocks the calling (main) thread until done, advancing the frame loop's transfers directly
   /// (no frames run meanwhile). Sends the request first when it has not been sent.
   void WaitBlocking();
+  /// As `WaitBlocking()`, but for at most `seconds` of real time (the frame loop's clock stands
+  /// still meanwhile, so it is not used). True when the request is done; false when it is still
+  /// running at the deadline, which leaves it running.
+  bool WaitBlockingFor(double seconds);
   /// Ends a running transfer now: done, with the error "Request aborted".
   void Abort();
 
@@ -100,6 +106,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
 
   void Prepare();
   void Finish(int curlCode);
+  /// The wait of a sent request, until done or past `deadline`; false at the deadline.
+  bool WaitSent(std::optional<std::chrono::steady_clock::time_point> deadline);
 
   std::string method_;
   std::string url_;

@@ -186,6 +186,19 @@ TEST_F(WebRequestTest, BlockingWaitsRunNoFrames) {
   EXPECT_EQ(WebRequests::runningCount(), 0u);
 }
 
+TEST_F(WebRequestTest, BoundedBlockingWaitGivesUpAtItsDeadlineAndLeavesTheRequestRunning) {
+  auto slow = WebRequest::Get(server.Url("/slow"));
+  EXPECT_FALSE(slow->WaitBlockingFor(0.2));  // sends it first
+  EXPECT_FALSE(slow->isDone());
+  EXPECT_EQ(WebRequests::runningCount(), 1u);
+  EXPECT_TRUE(slow->WaitBlockingFor(30));
+  EXPECT_EQ(slow->text(), "late");
+  auto quick = WebRequest::Get(server.Url("/hello"))->Send();
+  EXPECT_TRUE(quick->WaitBlockingFor(30));
+  EXPECT_EQ(quick->text(), "hello frames");
+  EXPECT_EQ(WebRequests::runningCount(), 0u);
+}
+
 TEST_F(WebRequestTest, RequestsOutliveTheirSceneAndTheCallersHandle) {
   harness.SetScenes(
       {engine::SceneEntry{"first", {}, [] {}}, engine::SceneEntry{"second", {}, [] {}}});
