@@ -78,11 +78,13 @@ struct Options {
   bool noAutoplay = false;
   /// As if the project file turned the host's debug menu on; the bridges' debug lines on.
   bool debugMenu = false;
+  /// Fetch the remote configuration once start-up is done and print its providers' versions.
+  bool remoteConfig = false;
 };
 
 constexpr std::string_view kUsage =
     "usage: artillery [--headless] [--frames N] [--autoplay | --no-autoplay] [--content DIR]\n"
-    "                 [--data-dir DIR] [--size WxH]\n"
+    "                 [--data-dir DIR] [--size WxH] [--remote-config]\n"
     "                 [--platform NAME] [--lang LANGUAGE] [--memory MB] [--debug-menu]\n"
     "                 [--dump-gui FILE] [--screenshot FILE] [--at-frame N] [--click X,Y@FRAME "
     "...]\n"
@@ -380,10 +382,12 @@ void FetchRemoteConfig() {
   }
   std::cout << "Remote configuration "
             << (GCCconfigsHandler::balancer_config == "error"
-                    ? "not fetched (" + GCCStaticData::error_auth + "), using the stored or shipped one"
+                    ? "not fetched (" + GCCStaticData::error_auth +
+                          "), using the stored or shipped one"
                     : "fetched from " + GCCStaticData::main_acs_domain)
             << ":\n";
-  for (const auto& [provider, version] : *GCCconfigsHandler::ProviderVersions())
+  const auto versions = GCCconfigsHandler::ProviderVersions();
+  for (const auto& [provider, version] : *versions)
     std::cout << "  " << provider << ": version " << version << "\n";
   std::cout.flush();
 }

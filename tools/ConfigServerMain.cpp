@@ -57,8 +57,9 @@ int main(int argc, char** argv) {
       if (arg == "--delay") delay = number;
       if (arg == "--fail") failure = static_cast<int>(number);
     } else {
-      std::cerr << (arg == "--help" ? "" : "artillery-config-server: bad option " +
-                                               std::string(arg) + "\n")
+      std::cerr << (arg == "--help"
+                        ? ""
+                        : "artillery-config-server: bad option " + std::string(arg) + "\n")
                 << kUsage;
       return arg == "--help" ? 0 : 2;
     }
@@ -87,8 +88,8 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const auto requests = server.Requests();
     for (; reported < requests.size(); ++reported) {
-      std::cout << "request: mode=" << requests[reported].mode
-                << " uid=" << requests[reported].uid << std::endl;
+      std::cout << "request: mode=" << requests[reported].mode << " uid=" << requests[reported].uid
+                << std::endl;
     }
   }
   server.Stop();

@@ -41,7 +41,6 @@ std::string ZQParseJsonConfig::ReadWholeFile(const std::string& path) {
   return result;
 }
 
-
 void ZQParseJsonConfig::OnStart() {
   if (instance) {
     engine::Destroy(&sceneObject());

@@ -26,11 +26,9 @@ void GCCconfigsHandler::InitStatics() {
 std::string GCCconfigsHandler::GetConfigs() {
   InitStatics();
   GCCStaticData::parse_app_config();
-  const std::string body =
-      RemoteConfigText::RequestBody(mod, UID, GCCStaticData::options_acs);
-  auto request =
-      engine::WebRequest::Post(GCCStaticData::main_acs_domain + GCCStaticData::url_acs, body,
-                               {{"Content%20Type", "application/json"}});
+  const std::string body = RemoteConfigText::RequestBody(mod, UID, GCCStaticData::options_acs);
+  auto request = engine::WebRequest::Post(GCCStaticData::main_acs_domain + GCCStaticData::url_acs,
+                                          body, {{"Content%20Type", "application/json"}});
   // The frame loop's clock stands still while this spins, so the wait keeps its own.
   if (!request->Send()->WaitBlockingFor(GCCStaticData::url_timeOut)) {
     engine::Log::Info("timeOut превышен");

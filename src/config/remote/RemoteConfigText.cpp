@@ -161,7 +161,8 @@ int RemoteConfigText::NodeInt(const RemoteConfigNode& node) {
 
 bool RemoteConfigText::NodeBool(const RemoteConfigNode& node) {
   if (node.is_boolean()) return node.get<bool>();
-  if (node.is_string()) return engine::EqualsIgnoreCase(engine::Trim(node.get_ref<const std::string&>()), "true");
+  if (node.is_string())
+    return engine::EqualsIgnoreCase(engine::Trim(node.get_ref<const std::string&>()), "true");
   if (node.is_number()) return node.get<double>() != 0;
   return false;
 }

@@ -32,9 +32,10 @@ TEST_F(RemoteConfigTest, FirstRunWithoutAServerStoresTheShippedDefault) {
   EXPECT_EQ(GCCStaticData::error_code_auth, GCCStaticData::error_auth);
   EXPECT_EQ(engine::Prefs::GetString("default_storage_configs"), kShippedDefault);
   EXPECT_TRUE(GCCStaticData::one_call);
-  EXPECT_EQ(InitBalancerLines(),
-            (std::vector<std::string>{
-                R"(Tallyo: LogEvent, with name: init balancer, data: {"gameplay":"default-1", "ads":"default-1"})"}));
+  EXPECT_EQ(
+      InitBalancerLines(),
+      (std::vector<std::string>{
+          R"(Tallyo: LogEvent, with name: init balancer, data: {"gameplay":"default-1", "ads":"default-1"})"}));
   EXPECT_TRUE(harness().LogContains(
       R"(Tallyo: SetCustomData  : {"gameplay":"default-1", "ads":"default-1"})"));
   EXPECT_TRUE(server.Requests().empty());
@@ -55,9 +56,10 @@ TEST_F(RemoteConfigTest, SecondRunWithTheServerReplacesTheStoredConfiguration) {
   EXPECT_EQ(GCCconfigsHandler::postRequestResult, kServed);
   EXPECT_EQ(GCCconfigsHandler::balancer_config, "");
   EXPECT_EQ(GCCStaticData::error_auth, "");
-  EXPECT_EQ(InitBalancerLines(),
-            (std::vector<std::string>{
-                R"(Tallyo: LogEvent, with name: init balancer, data: {"gameplay":"server-2", "ads":"server-7"})"}));
+  EXPECT_EQ(
+      InitBalancerLines(),
+      (std::vector<std::string>{
+          R"(Tallyo: LogEvent, with name: init balancer, data: {"gameplay":"server-2", "ads":"server-7"})"}));
 
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 1u);
@@ -231,8 +233,7 @@ TEST_P(MissingParameterTest, LogsItsMessageAndGivesTheDefault) {
 }
 
 const MissingCase kMissing[] = {
-    {"String",
-     [] { EXPECT_EQ(GCCconfigsHandler::GetParamToString("gameplay", "speed"), "error"); },
+    {"String", [] { EXPECT_EQ(GCCconfigsHandler::GetParamToString("gameplay", "speed"), "error"); },
      "Ненайдет \"speed\" параметр"},
     {"Int", [] { EXPECT_EQ(GCCconfigsHandler::GetParamToInt("gameplay", "speed"), 0); },
      "Не Найден \"speed\" параметр"},

@@ -74,7 +74,9 @@ class RemoteConfigTest : public ::testing::Test {
     test_support::WriteTextFile(Assets() / "app_config.json", config.dump());
   }
   /// A base address where nobody listens.
-  static std::string Nowhere() { return "http://127.0.0.1:" + std::to_string(nettest::UnusedPort()); }
+  static std::string Nowhere() {
+    return "http://127.0.0.1:" + std::to_string(nettest::UnusedPort());
+  }
 
   /// A new run of the game on the same installation: a fresh engine and the statics of a new
   /// process, the given application version, the analytics plug-in started (which reads the

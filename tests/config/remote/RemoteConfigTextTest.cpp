@@ -48,17 +48,28 @@ const AppConfigCase kAppConfigs[] = {
     {"Good",
      R"({"acs": {"options": [{"provider": "a", "x": 1}, {"provider": "b"}],
         "main_acs_domain": "http://m", "reserve_acs_domain": "http://r"}})",
-     {"a", "b"}, R"([{"provider":"a","x":1},{"provider":"b"}])", "http://m", {}},
+     {"a", "b"},
+     R"([{"provider":"a","x":1},{"provider":"b"}])",
+     "http://m",
+     {}},
     {"Empty", "", {}, "error", "error", {kNoOptions, kNoReserve, kNoMain}},
     {"NotJson", "{acs: [", {}, "error", "error", {kNoOptions, kNoReserve, kNoMain}},
     {"NotAnObject", "[1, 2, 3]", {}, "error", "error", {kNoOptions, kNoReserve, kNoMain}},
     {"AcsNotAnObject", R"({"acs": "x"})", {}, "error", "error", {kNoOptions, kNoReserve, kNoMain}},
-    {"OptionsNotAnArray", R"({"acs": {"options": {"provider": "a"}, "main_acs_domain": 7,
+    {"OptionsNotAnArray",
+     R"({"acs": {"options": {"provider": "a"}, "main_acs_domain": 7,
         "reserve_acs_domain": null}})",
-     {}, R"({"provider":"a"})", "7", {}},
-    {"OptionWithoutProvider", R"({"acs": {"options": [3, {"provider": 5}, {}],
+     {},
+     R"({"provider":"a"})",
+     "7",
+     {}},
+    {"OptionWithoutProvider",
+     R"({"acs": {"options": [3, {"provider": 5}, {}],
         "main_acs_domain": "m", "reserve_acs_domain": "r"}})",
-     {"", "5", ""}, R"([3,{"provider":5},{}])", "m", {}},
+     {"", "5", ""},
+     R"([3,{"provider":5},{}])",
+     "m",
+     {}},
 };
 
 class AppConfigTest : public RemoteConfigTextTest,
@@ -89,8 +100,8 @@ TEST_F(RemoteConfigTextTest, VersionsAreTakenByPosition) {
       R"({"second": {"version": "2"}, "first": {"version": 1}, "third": {"config": {}}})");
   const auto versions =
       RemoteConfigText::ProviderVersions(configuration, {"first", "second", "third", "fourth"});
-  EXPECT_EQ(versions, (Tallyo::EventData{{"first", "2"}, {"second", "1"}, {"third", ""},
-                                         {"fourth", ""}}));
+  EXPECT_EQ(versions,
+            (Tallyo::EventData{{"first", "2"}, {"second", "1"}, {"third", ""}, {"fourth", ""}}));
   EXPECT_EQ(RemoteConfigText::ProviderVersions(Json::parse("[1]"), {"a"}),
             (Tallyo::EventData{{"a", ""}}));
   EXPECT_THROW(RemoteConfigText::ProviderVersions(configuration, {"a", "a"}),
@@ -114,10 +125,17 @@ TEST_F(RemoteConfigTextTest, TypedReadsOfNodes) {
     const char* json;
     int value;
   };
-  for (const auto& c : std::vector<IntCase>{{"12", 12}, {"-3.9", -3}, {"\" 7 \"", 7}, {"\"x\"", 0},
-                                            {"true", 1}, {"null", 0}, {"[1]", 0},
-                                            {"1e40", max}, {"-1e40", min},
-                                            {"99999999999", max}, {"18446744073709551615", max},
+  for (const auto& c : std::vector<IntCase>{{"12", 12},
+                                            {"-3.9", -3},
+                                            {"\" 7 \"", 7},
+                                            {"\"x\"", 0},
+                                            {"true", 1},
+                                            {"null", 0},
+                                            {"[1]", 0},
+                                            {"1e40", max},
+                                            {"-1e40", min},
+                                            {"99999999999", max},
+                                            {"18446744073709551615", max},
                                             {"-99999999999", min}}) {
     EXPECT_EQ(RemoteConfigText::NodeInt(Json::parse(c.json)), c.value) << c.json;
   }
