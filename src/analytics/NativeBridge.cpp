@@ -1,5 +1,6 @@
 #include "analytics/NativeBridge.hpp"
 
+#include "analytics/AndroidBridge.hpp"
 #include "analytics/MacBridge.hpp"
 #include "analytics/MockBridge.hpp"
 #include "analytics/NativeInfo.hpp"
@@ -20,6 +21,7 @@ std::unique_ptr<INativeBridge>& Bridge() {
 }  // namespace
 
 std::unique_ptr<INativeBridge> NativeBridge::MakeBridge(std::string_view name) {
+  if (engine::EqualsIgnoreCase(name, "Android")) return std::make_unique<AndroidBridge>();
   if (engine::EqualsIgnoreCase(name, "iOS")) return std::make_unique<iOSBridge>();
   if (engine::EqualsIgnoreCase(name, "tvOS")) return std::make_unique<tvOSBridge>();
   if (engine::EqualsIgnoreCase(name, "macOS")) return std::make_unique<MacBridge>();
@@ -110,6 +112,9 @@ void NativeBridge::TYlogRevenueWithData(const Text& productID, float price, int 
   nativeBridge().TYlogRevenueWithData(productID, price, quantity, type, receipt, data);
 }
 
-void NativeBridge::ResetStatics() { Bridge().reset(); }
+void NativeBridge::ResetStatics() {
+  Bridge().reset();
+  AndroidBridge::ResetStatics();
+}
 
 }  // namespace Tallyo
