@@ -25,6 +25,10 @@ AT_MOST = [
      "BM_OpenSceneFromCachedPackage", "BM_OpenSceneFromContentFolder", "real_time", 1.5),
     ("8 MiB package from a local server (checked, unpacked, cached) vs plain libcurl",
      "BM_DownloadPackageFromLocalServer", "BM_PlainCurlDownload", "real_time", None),
+    ("analytics event from the call to the Java stand-in vs the same static Java call made directly",
+     "BM_AnalyticsEventToJava", "BM_PlainJavaStaticCall", "real_time", 3.0),
+    ("replay of 10,000 held-back analytics events vs a plain loop of the same bridge calls",
+     "BM_Replay10000HeldBackEvents", "BM_PlainLoop10000BridgeCalls", "real_time", None),
 ]
 
 # Speed ratios: baseline time / measured time must reach at least the goal.

@@ -95,17 +95,25 @@ const JavaCase kJavaCases[] = {
     {"LogEvent", [] { EventManager::LogEvent("shop"); }, "generateLogEvent(\"shop\")",
      "LogEvent. name: shop"},
     {"LogEventWithData",
-     [] { EventManager::LogEvent("shop", MakeEventData({{"item", "sword"}, {"a", "1"}, {"z", ""}})); },
+     [] {
+       EventManager::LogEvent("shop", MakeEventData({{"item", "sword"}, {"a", "1"}, {"z", ""}}));
+     },
      "generateLogEvent(\"shop\", {a=1, item=sword, z=})",
      "LogEvent. name: shop data: Tallyo.EventData"},
     {"LogTimedEvent", [] { EventManager::LogTimedEvent("level"); },
      "generateLogTimedEvent(\"level\")", "LogTimedEvent. name: level"},
     {"LogTimedEventWithData",
-     [] { EventManager::LogTimedEvent("level", MakeEventData({{"n", "1"}})); },
-     "generateLogTimedEvent(\"level\", {n=1})", "LogTimedEvent. name: level data: Tallyo.EventData"},
+     [] {
+       EventManager::LogTimedEvent("level", MakeEventData({{"n", "1"}}));
+     },
+     "generateLogTimedEvent(\"level\", {n=1})",
+     "LogTimedEvent. name: level data: Tallyo.EventData"},
     {"EndTimedEvent", [] { EventManager::EndTimedEvent("level"); },
      "generateEndTimedEvent(\"level\")", "EndTimedEvent. name: level"},
-    {"SetCustomData", [] { EventManager::SetCustomData(MakeEventData({{"tier", "gold"}})); },
+    {"SetCustomData",
+     [] {
+       EventManager::SetCustomData(MakeEventData({{"tier", "gold"}}));
+     },
      "generateSetCustomData({tier=gold})", "SetCustomData. data: Tallyo.EventData"},
     {"TYlogRevenue", [] { EventManager::TYlogRevenue("sku1", 1.5f, 2); }, "", "TYlogRevenue"},
     {"TYlogRevenueWithData",
