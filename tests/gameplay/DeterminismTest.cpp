@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "GameplayTestScene.hpp"
 #include "engine/core/Scenes.hpp"
@@ -17,7 +17,8 @@ namespace {
 class TransformHash {
  public:
   void Add(float value) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
     for (int i = 0; i < 4; ++i) {
       hash_ ^= (bits >> (8 * i)) & 0xffu;
       hash_ *= 1099511628211ull;
