@@ -73,9 +73,11 @@ class AdsTest : public ::testing::Test {
     return *engine::SceneObject::Create(objectName)->AddComponent<Plugin>();
   }
 
-  /// Adds the plug-in and runs frames until it has loaded.
-  Plugin& StartPlugin() {
+  /// Adds the plug-in (with its debug mode, which it hands to the bridge at load) and runs
+  /// frames until it has loaded.
+  Plugin& StartPlugin(bool debugMode = false) {
     auto& plugin = AddPlugin();
+    plugin.DebugMode = debugMode;
     EXPECT_TRUE(harness_->StepUntil([] { return Plugin::isInit; }, 30));
     return plugin;
   }
