@@ -38,6 +38,16 @@ inline void ResetAdsStatics() {
 }
 
 class AdsTest : public ::testing::Test {
+ public:
+  /// Lines of the plug-in's logger ("ZQEvents: " taken off), oldest first.
+  static std::vector<std::string> PluginLines() {
+    std::vector<std::string> lines;
+    for (const auto& entry : engine::Log::Captured()) {
+      if (entry.message.rfind("ZQEvents: ", 0) == 0) lines.push_back(entry.message.substr(10));
+    }
+    return lines;
+  }
+
  protected:
   void SetUp() override {
     ResetAdsStatics();
@@ -80,15 +90,6 @@ class AdsTest : public ::testing::Test {
     plugin.DebugMode = debugMode;
     EXPECT_TRUE(harness_->StepUntil([] { return Plugin::isInit; }, 30));
     return plugin;
-  }
-
-  /// Lines of the plug-in's logger ("ZQEvents: " taken off), oldest first.
-  static std::vector<std::string> PluginLines() {
-    std::vector<std::string> lines;
-    for (const auto& entry : engine::Log::Captured()) {
-      if (entry.message.rfind("ZQEvents: ", 0) == 0) lines.push_back(entry.message.substr(10));
-    }
-    return lines;
   }
 
   /// Every captured line at `type`.
