@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/NativeBridge.hpp"
 #include "analytics/NativeBridge.hpp"
 #include "app/RegisterComponents.hpp"
 #include "app/ScratchFolder.hpp"
@@ -65,6 +66,8 @@ struct Options {
   int width = 1280;
   int height = 720;
   std::optional<std::string> platform;
+  /// The native-plug-in bridge by name, instead of the one the platform gets.
+  std::optional<std::string> bridge;
   std::optional<std::string> language;
   std::optional<int> memoryMb;
   std::optional<std::filesystem::path> dumpGui;
@@ -85,7 +88,8 @@ struct Options {
 constexpr std::string_view kUsage =
     "usage: artillery [--headless] [--frames N] [--autoplay | --no-autoplay] [--content DIR]\n"
     "                 [--data-dir DIR] [--size WxH] [--remote-config]\n"
-    "                 [--platform NAME] [--lang LANGUAGE] [--memory MB] [--debug-menu]\n"
+    "                 [--platform NAME] [--bridge NAME] [--lang LANGUAGE] [--memory MB]\n"
+    "                 [--debug-menu]\n"
     "                 [--dump-gui FILE] [--screenshot FILE] [--at-frame N] [--click X,Y@FRAME "
     "...]\n"
     "                 [--key CODE@FRAME ...]\n";
@@ -159,7 +163,7 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
       else
         options.memoryMb = static_cast<int>(n);
     } else if (arg == "--content" || arg == "--data-dir" || arg == "--platform" ||
-               arg == "--lang") {
+               arg == "--lang" || arg == "--bridge") {
       auto v = value();
       if (!v || v->empty()) return std::string(arg) + " needs a value";
       if (arg == "--content")
@@ -168,6 +172,8 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
         options.dataDir = std::string(*v);
       else if (arg == "--platform")
         options.platform = std::string(*v);
+      else if (arg == "--bridge")
+        options.bridge = std::string(*v);
       else
         options.language = std::string(*v);
     } else if (arg == "--size") {
@@ -368,6 +374,14 @@ std::optional<std::string> ApplyDeviceOverrides(const Options& options) {
     engine::Application::SetSystemLanguage(*language);
   }
   if (options.memoryMb) engine::Device::SetSystemMemorySize(*options.memoryMb);
+  if (options.bridge) {
+    auto ads = ZQEvents::NativeBridge::MakeBridge(*options.bridge);
+    if (!ads)
+      return "unknown bridge " + *options.bridge + " (Android, iOS, tvOS, macOS, UWP, Mock)";
+    ZQEvents::NativeBridge::UseBridge(std::move(ads));
+    // The analytics plug-in takes the same platform's bridge where it has one.
+    Tallyo::NativeBridge::UseBridge(Tallyo::NativeBridge::MakeBridge(*options.bridge));
+  }
   return std::nullopt;
 }
 
@@ -481,8 +495,10 @@ int main(int argc, char** argv) {
   // Subscribed before the host of scene 0 exists, so the host reads the changed record. The
   // bridges' debug lines are what a tester watches in the console.
   if (options.debugMenu) {
-    ZQConfigsParser::ZQParseJsonConfig::isParseEnd(
-        [] { ZQConfigsParser::ZQProjectInfoInside::customCodeDebug = "True"; });
+    ZQConfigsParser::ZQParseJsonConfig::isParseEnd([] {
+      ZQConfigsParser::ZQProjectInfoInside::customCodeDebug = "True";
+      ZQConfigsParser::ZQProjectInfoInside::debugModeForPlugins.push_back("ZQEvents");
+    });
     Tallyo::NativeBridge::SetDebugMode(true);
   }
   if (auto error = engine::Scenes::LoadSceneNow(0)) {

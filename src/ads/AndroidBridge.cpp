@@ -82,8 +82,7 @@ void AndroidBridge::AddAdListener(const std::string& objectName, const std::stri
   Debug("Call Android. AddAdListener. objectName: " + objectName + "; bannerType: " + bannerType);
 }
 
-void AndroidBridge::RemoveAdListener(const std::string& objectName,
-                                     const std::string& bannerType) {
+void AndroidBridge::RemoveAdListener(const std::string& objectName, const std::string& bannerType) {
   Call<bool>(REMOVE_AD_LISTENER, false, objectName, bannerType);
   Debug("Call Android. RemoveAdListener. objectName: " + objectName +
         "; bannerType: " + bannerType);

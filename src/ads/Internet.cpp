@@ -4,7 +4,9 @@
 
 namespace ZQEvents {
 
-void Internet::CheckInternetAccess(const std::string& url) { NativeBridge::CheckInternetAccess(url); }
+void Internet::CheckInternetAccess(const std::string& url) {
+  NativeBridge::CheckInternetAccess(url);
+}
 void Internet::StartInternetChecking(const std::string& url, int timeInterval) {
   NativeBridge::StartInternetChecking(url, timeInterval);
 }

@@ -31,8 +31,7 @@ void LoggingBridge::AddAdListener(const std::string& objectName, const std::stri
   Say({"AddAdListener", ". objectName: " + objectName + "; bannerType: " + bannerType});
 }
 
-void LoggingBridge::RemoveAdListener(const std::string& objectName,
-                                     const std::string& bannerType) {
+void LoggingBridge::RemoveAdListener(const std::string& objectName, const std::string& bannerType) {
   Say({"RemoveAdListener", ". objectName: " + objectName + "; bannerType: " + bannerType});
 }
 

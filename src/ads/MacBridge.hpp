@@ -17,11 +17,17 @@ class MacBridge : public LoggingBridge {
 
  protected:
   std::string Text(const Line& line) const override {
-    static constexpr std::array<std::string_view, 11> kShowResult = {
-        "IsPolicyShown",     "IsBasePolicyRequired",     "IsRegisterPolicyRequired",
-        "IsBasePolicyAccepted", "IsRegisterPolicyAccepted", "IsRegisterPolicyRevoked",
-        "GetPolicyError",    "GetPrivacyUrl",            "GetEulaUrl",
-        "GetTosUrl",         "GetRegisterText"};
+    static constexpr std::array<std::string_view, 11> kShowResult = {"IsPolicyShown",
+                                                                     "IsBasePolicyRequired",
+                                                                     "IsRegisterPolicyRequired",
+                                                                     "IsBasePolicyAccepted",
+                                                                     "IsRegisterPolicyAccepted",
+                                                                     "IsRegisterPolicyRevoked",
+                                                                     "GetPolicyError",
+                                                                     "GetPrivacyUrl",
+                                                                     "GetEulaUrl",
+                                                                     "GetTosUrl",
+                                                                     "GetRegisterText"};
     Line shown = line;
     for (auto name : kShowResult) shown.showsResult = shown.showsResult || line.operation == name;
     if (line.operation == "IsRewardedVideoReady" || line.operation == "IsCommercialReady") {

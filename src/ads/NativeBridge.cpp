@@ -62,8 +62,7 @@ void NativeBridge::OrientationChangeEvent() { nativeBridge().OrientationChangeEv
 void NativeBridge::AddAdListener(const std::string& objectName, const std::string& bannerType) {
   nativeBridge().AddAdListener(objectName, bannerType);
 }
-void NativeBridge::RemoveAdListener(const std::string& objectName,
-                                    const std::string& bannerType) {
+void NativeBridge::RemoveAdListener(const std::string& objectName, const std::string& bannerType) {
   nativeBridge().RemoveAdListener(objectName, bannerType);
 }
 void NativeBridge::EnableCross(const std::string& objectName) {
@@ -129,7 +128,10 @@ std::vector<std::string> NativeBridge::GetSocialNetworks() {
     return networks;
   }
   for (const auto& element : json) {
-    networks.push_back(element.is_string() ? element.get<std::string>() : element.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    networks.push_back(
+        element.is_string()
+            ? element.get<std::string>()
+            : element.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   }
   return networks;
 }

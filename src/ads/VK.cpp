@@ -26,8 +26,9 @@ VK& VK::SetBirthday(const std::string& value) {
 }
 
 VK& VK::SetMaritalStatus(int value) {
-  static const char* const kStatuses[] = {"single",  "in a relationship",  "engaged", "married",
-                                          "it's complicated", "actively searching", "in love"};
+  static const char* const kStatuses[] = {"single",  "in a relationship", "engaged",
+                                          "married", "it's complicated",  "actively searching",
+                                          "in love"};
   maritalStatus = value >= 1 && value <= 7 ? kStatuses[value - 1] : "unknown";
   return *this;
 }

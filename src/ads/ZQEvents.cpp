@@ -80,9 +80,8 @@ int RoundReward(double value) {
 
 int ReadReward(const ZQUtils::JsonObject& event) {
   const JsonValue* data = event.Find("data");
-  const JsonValue* reward = data != nullptr && data->GetObject() != nullptr
-                                ? data->GetObject()->Find("reward")
-                                : nullptr;
+  const JsonValue* reward =
+      data != nullptr && data->GetObject() != nullptr ? data->GetObject()->Find("reward") : nullptr;
   if (reward == nullptr) throw std::invalid_argument("the event has no data.reward");
   if (const double* number = reward->GetNumber()) return RoundReward(*number);
   if (const std::string* text = reward->GetString()) {
@@ -504,8 +503,9 @@ void ZQEvents::NextStatus() {
   }
   static std::mt19937 random{std::random_device{}()};
   const float a = ALL_TIME / static_cast<float>(statuses.size());
-  const float wait = fastChange ? static_cast<float>(std::uniform_int_distribution<int>(2, 3)(random))
-                                : std::uniform_real_distribution<float>(a * 0.5f, a)(random);
+  const float wait = fastChange
+                         ? static_cast<float>(std::uniform_int_distribution<int>(2, 3)(random))
+                         : std::uniform_real_distribution<float>(a * 0.5f, a)(random);
   if (indexStatus != 0) ChangeStatus.Invoke(statuses[indexStatus], 0.75f * a / wait);
   StartTask(WaitStatus(wait));
 }

@@ -72,9 +72,9 @@ void ZQSocialAPI::SetNativeSDK() {
   profile.Set("birthday", text(birthday));
   profile.Set("marital_status", text(maritalStatus));
   profile.Set("age", text(age));
-  ZQEvents::zqLogger.Log("json social: " +
-                         ZQUtils::ZQJSON::JsonEncode(ZQUtils::JsonValue(std::move(profile)))
-                             .value_or(std::string()));
+  ZQEvents::zqLogger.Log(
+      "json social: " +
+      ZQUtils::ZQJSON::JsonEncode(ZQUtils::JsonValue(std::move(profile))).value_or(std::string()));
   NativeBridge::SetDebugMode(true);
 }
 

@@ -73,7 +73,8 @@ TEST_F(AndroidBridgeTest, LoadingRegistersTheListenersAndTheAnswersComeBackAsEve
       "addAdListener(ZQEvents, internet)",   "addAdListener(ZQEvents, policy)"};
   EXPECT_EQ(JavaCalls(), expected);
   EXPECT_TRUE(HasPluginLine("TRYING TO ADD LISTENER"));
-  EXPECT_TRUE(HasPluginLine("Call Android. AddAdListener. objectName: ZQEvents; bannerType: policy"));
+  EXPECT_TRUE(
+      HasPluginLine("Call Android. AddAdListener. objectName: ZQEvents; bannerType: policy"));
   harness().Step();
   EXPECT_EQ(interstitialReady.count, 1);
   EXPECT_EQ(rewardedReady.count, 1);
@@ -86,7 +87,8 @@ TEST_F(AndroidBridgeTest, ShowingAdsRaisesImpressionCloseAndReward) {
   std::vector<std::string> raised;
   Ad::Interstitial::Impression.Subscribe([&] { raised.push_back("imp"); });
   Ad::Interstitial::Closed.Subscribe([&] { raised.push_back("closed"); });
-  Ad::RewardedVideo::Success.Subscribe([&](int r) { raised.push_back("reward " + std::to_string(r)); });
+  Ad::RewardedVideo::Success.Subscribe(
+      [&](int r) { raised.push_back("reward " + std::to_string(r)); });
   Ad::InnerInApp::Success.Subscribe([&] { raised.push_back("inner success"); });
   EXPECT_TRUE(Ad::Interstitial::IsReady());
   Ad::Interstitial::Show();
@@ -123,8 +125,7 @@ TEST_F(AndroidBridgeTest, EveryOperationCallsItsJavaMethodWithItsArgumentsAndLog
        "Call Android. IsAdDisabled: False"},
       {[] { NativeBridge::EnableCross("ZQEvents"); }, "enableCross(ZQEvents, onCrossClicked)",
        "Call Android. EnableCross. objectName: ZQEvents"},
-      {[] { NativeBridge::DisableAd("ZQEvents"); },
-       "disableAd(ZQEvents, AdDisabledMessageHandler)",
+      {[] { NativeBridge::DisableAd("ZQEvents"); }, "disableAd(ZQEvents, AdDisabledMessageHandler)",
        "Call Android. DisableAd. objectName: ZQEvents"},
       {[] { NativeBridge::EnableAd("ZQEvents"); }, "enableAd(ZQEvents, AdEnabledMessageHandler)",
        "Call Android. EnableAd. objectName: ZQEvents"},
@@ -161,14 +162,16 @@ TEST_F(AndroidBridgeTest, EveryOperationCallsItsJavaMethodWithItsArgumentsAndLog
       {[] { NativeBridge::ShowInnerInApp(); }, "showInnerInApp()", "Call Android. ShowInnerInApp"},
       {[] { EXPECT_FALSE(NativeBridge::IsRewardedVideoReady()); }, "isRewardedVideoReady()",
        "Call Android. IsRewardedVideoReady: False"},
-      {[] { EXPECT_FALSE(NativeBridge::IsCommercialReady()); },
-       "isCommercialInterstitialReady()", "Call Android. IS_COMMERCIAL_READY: False"},
+      {[] { EXPECT_FALSE(NativeBridge::IsCommercialReady()); }, "isCommercialInterstitialReady()",
+       "Call Android. IS_COMMERCIAL_READY: False"},
       {[] {
          EXPECT_EQ(NativeBridge::GetSocialNetworks(),
                    (std::vector<std::string>{"facebook", "vk", "twitter"}));
        },
        "getSocialNetworks()", "Call Android. GetSocialNetworks"},
-      {[] { NativeBridge::Share("vk", {{"text", "Привет"}, {"link", "x"}}); },
+      {[] {
+         NativeBridge::Share("vk", {{"text", "Привет"}, {"link", "x"}});
+       },
        "share(vk, {link=x, text=Привет})", "Call Android. Share"},
       {[] { NativeBridge::Share("facebook", {}); }, "share(facebook, {})", "Call Android. Share"},
       {[] { NativeBridge::StartInternetChecking("http://127.0.0.1:1/", 30); },
@@ -187,7 +190,8 @@ TEST_F(AndroidBridgeTest, EveryOperationCallsItsJavaMethodWithItsArgumentsAndLog
     StandIn().CallStatic("setDelayMillis", 0);
     harness().ClearLog();
     c.call();
-    EXPECT_EQ(JavaCalls(), c.java.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.java})
+    EXPECT_EQ(JavaCalls(),
+              c.java.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.java})
         << c.line;
     if (!c.line.empty()) EXPECT_TRUE(HasPluginLine(c.line)) << c.line;
   }
@@ -202,9 +206,9 @@ TEST_F(AndroidBridgeTest, EveryOperationCallsItsJavaMethodWithItsArgumentsAndLog
 
 TEST_F(AndroidBridgeTest, AThrowingJavaMethodIsLoggedAndGivesTheFailureValue) {
   StartPlugin(true);
-  for (const char* method : {"isInterstitialReady", "setInterstitialListener",
-                             "getCurrentInterstitialDelay", "getPrivacyUrl", "getSocialNetworks",
-                             "share", "showInterstitial"}) {
+  for (const char* method :
+       {"isInterstitialReady", "setInterstitialListener", "getCurrentInterstitialDelay",
+        "getPrivacyUrl", "getSocialNetworks", "share", "showInterstitial"}) {
     StandIn().CallStatic("failOn", method, true);
   }
   harness().ClearLog();
@@ -268,8 +272,10 @@ TEST_F(AndroidBridgeTest, DisablingSharingPolicyAndInternetRoundTrips) {
                      (Ad::disablingAdsIsInProgress ? " in progress" : ""));
   });
   ZQEvents::Sharing::Completed.Subscribe([&] { raised.push_back("shared"); });
-  ZQEvents::Sharing::Error.Subscribe([&](const std::string& e) { raised.push_back("share error " + e); });
-  ZQEvents::Policy::Accepted.Subscribe([&](const std::string& t) { raised.push_back("accepted " + t); });
+  ZQEvents::Sharing::Error.Subscribe(
+      [&](const std::string& e) { raised.push_back("share error " + e); });
+  ZQEvents::Policy::Accepted.Subscribe(
+      [&](const std::string& t) { raised.push_back("accepted " + t); });
   ZQEvents::Internet::Succeeded.Subscribe([&] { raised.push_back("online"); });
   ZQEvents::Internet::NotEstablished.Subscribe([&] { raised.push_back("offline"); });
 
@@ -282,14 +288,16 @@ TEST_F(AndroidBridgeTest, DisablingSharingPolicyAndInternetRoundTrips) {
   harness().Step();
   ZQEvents::Policy::ShowRegisterPolicyContent();
   harness().Step();
-  EXPECT_EQ(raised, (std::vector<std::string>{"disabled ok in progress", "shared",
-                                              "share error \"unknown network\"",
-                                              "accepted register"}));
+  EXPECT_EQ(raised,
+            (std::vector<std::string>{"disabled ok in progress", "shared",
+                                      "share error \"unknown network\"", "accepted register"}));
   EXPECT_FALSE(Ad::disablingAdsIsInProgress);
 
   // Reachability of a server this test runs on 127.0.0.1, then of a port nobody listens on.
   httplib::Server server;
-  server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+  server.Get("/", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("ok", "text/plain");
+  });
   const int port = server.bind_to_any_port("127.0.0.1");
   std::thread serving([&] { server.listen_after_bind(); });
   raised.clear();

@@ -100,23 +100,22 @@ TEST_F(NewSceneTest, TheDecisionFollowsTheListSkipsMarkersAndRepeats) {
     return [list](Plugin& p) { p.autoInterstitialScenes = std::make_shared<List>(list); };
   };
   const Case cases[] = {
-      {"no list: none at all", {1, 2, 1}, [](Plugin& p) { p.autoInterstitialScenes.reset(); },
-       {}},
+      {"no list: none at all", {1, 2, 1}, [](Plugin& p) { p.autoInterstitialScenes.reset(); }, {}},
       {"listed B only", {1, 2, 1}, listed({{"LevelB", false}}), {"LevelB"}},
-      {"listed but skipped", {1, 2, 1}, listed({{"LevelB", true}, {"LevelA", false}}),
-       {"LevelA"}},
+      {"listed but skipped", {1, 2, 1}, listed({{"LevelB", true}, {"LevelA", false}}), {"LevelA"}},
       {"an empty list announces nothing", {1, 2}, listed({}), {}},
-      {"the marker object", {1, 3, 2}, listed({{"Marked", false}, {"LevelB", false}}),
-       {"LevelB"}},
+      {"the marker object", {1, 3, 2}, listed({{"Marked", false}, {"LevelB", false}}), {"LevelB"}},
       {"the marker object even when listed", {1, 3}, listed({{"Marked", false}}), {}},
       {"the same name again is no change", {1, 2, 2}, listed({{"LevelB", false}}), {"LevelB"}},
-      {"disabling in progress", {1, 2},
+      {"disabling in progress",
+       {1, 2},
        [listed](Plugin& p) {
          listed({{"LevelB", false}})(p);
          Ad::disablingAdsIsInProgress = true;
        },
        {}},
-      {"automatic interstitials off", {1, 2},
+      {"automatic interstitials off",
+       {1, 2},
        [listed](Plugin& p) {
          listed({{"LevelB", false}})(p);
          p.AutoInterstitial = false;
@@ -150,8 +149,9 @@ TEST_F(AdsTest, TimeScaleChangesPauseAndResumeTheNativeSide) {
   int pauses = 0, resumes = 0;
   Plugin::PauseEvent.Subscribe([&] { ++pauses; });
   Plugin::ResumeEvent.Subscribe([&] { ++resumes; });
-  const std::pair<float, std::pair<int, int>> steps[] = {
-      {0.0f, {1, 0}}, {0.0f, {1, 0}}, {0.5f, {1, 1}}, {1.0f, {1, 1}}, {0.0f, {2, 1}}, {1.0f, {2, 2}}};
+  const std::pair<float, std::pair<int, int>> steps[] = {{0.0f, {1, 0}}, {0.0f, {1, 0}},
+                                                         {0.5f, {1, 1}}, {1.0f, {1, 1}},
+                                                         {0.0f, {2, 1}}, {1.0f, {2, 2}}};
   for (const auto& [scale, expected] : steps) {
     engine::Time::SetTimeScale(scale);
     harness().Step(2);
@@ -241,7 +241,8 @@ TEST_F(AdsTest, DisablingAdsIsInProgressWhileTheSubscribersRun) {
   NativeBridge::SetDebugMode(true);
   Ad::Banner::DisableAd();
   EXPECT_TRUE(Ad::disablingAdsIsInProgress);
-  EXPECT_EQ(BridgeLines("DisableAd"), (std::vector<std::string>{"DisableAd. objectName: ZQEvents"}));
+  EXPECT_EQ(BridgeLines("DisableAd"),
+            (std::vector<std::string>{"DisableAd. objectName: ZQEvents"}));
 }
 
 TEST_F(AdsTest, TheStartPopupDecision) {
@@ -275,7 +276,8 @@ TEST_F(AdsTest, TheStartStatusSequenceEndsEarlyOnceAnInterstitialLoads) {
   auto& plugin = StartPlugin();
   std::vector<std::string> changes;
   int ended = 0;
-  Plugin::ChangeStatus.Subscribe([&](const std::string& status, float) { changes.push_back(status); });
+  Plugin::ChangeStatus.Subscribe(
+      [&](const std::string& status, float) { changes.push_back(status); });
   Plugin::EndShowStatus.Subscribe([&] { ++ended; });
   Plugin::ALL_TIME = 3;
   plugin.SetStatusInside({"one", "two", "three"}, false);

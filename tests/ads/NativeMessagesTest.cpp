@@ -29,8 +29,9 @@ struct Recorder {
     Watch(Ad::RewardedVideo::Impression, "RewardedVideo.Impression");
     Watch(Ad::RewardedVideo::Closed, "RewardedVideo.Closed");
     Watch(Ad::RewardedVideo::Unknown, "RewardedVideo.Unknown");
-    Ad::RewardedVideo::Success.Subscribe(
-        [this](int reward) { raised.push_back("RewardedVideo.Success " + std::to_string(reward)); });
+    Ad::RewardedVideo::Success.Subscribe([this](int reward) {
+      raised.push_back("RewardedVideo.Success " + std::to_string(reward));
+    });
     Watch(Ad::InnerInApp::Impression, "InnerInApp.Impression");
     Watch(Ad::InnerInApp::Success, "InnerInApp.Success");
     Watch(Ad::InnerInApp::Failed, "InnerInApp.Failed");
@@ -103,32 +104,56 @@ TEST_F(NativeMessagesTest, AdEventsByChannelAndEventExactAndCaseSensitive) {
     return std::string(R"({"bannerType":")") + channel + R"(","event":")" + event + R"("})";
   };
   Check({
-      {"onAdEvent", ad("interstitial", "ready"), {"Interstitial.Ready"},
+      {"onAdEvent",
+       ad("interstitial", "ready"),
+       {"Interstitial.Ready"},
        "Interstitial ready event handled"},
-      {"onAdEvent", ad("interstitial", "commercialReady"), {"Interstitial.CommercialReady"},
+      {"onAdEvent",
+       ad("interstitial", "commercialReady"),
+       {"Interstitial.CommercialReady"},
        "Interstitial commercial ready event handled"},
-      {"onAdEvent", ad("interstitial", "imp"), {"Interstitial.Impression"},
+      {"onAdEvent",
+       ad("interstitial", "imp"),
+       {"Interstitial.Impression"},
        "Interstitial impression event handled"},
-      {"onAdEvent", ad("interstitial", "closed"), {"Interstitial.Closed"},
+      {"onAdEvent",
+       ad("interstitial", "closed"),
+       {"Interstitial.Closed"},
        "Interstitial closed event handled"},
       {"onAdEvent", ad("interstitial", "READY"), {"Interstitial.Unknown"}, ""},
       {"onAdEvent", R"({"bannerType":"interstitial"})", {"Interstitial.Unknown"}, ""},
-      {"onAdEvent", ad("rewardedVideo", "ready"), {"RewardedVideo.Ready"},
+      {"onAdEvent",
+       ad("rewardedVideo", "ready"),
+       {"RewardedVideo.Ready"},
        "Rewarded video ready event handled"},
-      {"onAdEvent", ad("rewardedVideo", "imp"), {"RewardedVideo.Impression"},
+      {"onAdEvent",
+       ad("rewardedVideo", "imp"),
+       {"RewardedVideo.Impression"},
        "Rewarded video impression event handled"},
-      {"onAdEvent", ad("rewardedVideo", "closed"), {"RewardedVideo.Closed"},
+      {"onAdEvent",
+       ad("rewardedVideo", "closed"),
+       {"RewardedVideo.Closed"},
        "Rewarded video closed event handled"},
-      {"onAdEvent", ad("rewardedVideo", "success"), {"RewardedVideo.Success 0"},
+      {"onAdEvent",
+       ad("rewardedVideo", "success"),
+       {"RewardedVideo.Success 0"},
        "Rewarded video success event handled with value: 0"},
       {"onAdEvent", ad("rewardedVideo", "Success"), {"RewardedVideo.Unknown"}, ""},
-      {"onAdEvent", ad("innerInApp", "imp"), {"InnerInApp.Impression"},
+      {"onAdEvent",
+       ad("innerInApp", "imp"),
+       {"InnerInApp.Impression"},
        "Inner InApp impression event handled"},
-      {"onAdEvent", ad("innerInApp", "closed"), {"InnerInApp.Closed"},
+      {"onAdEvent",
+       ad("innerInApp", "closed"),
+       {"InnerInApp.Closed"},
        "Inner InApp closed event handled"},
-      {"onAdEvent", ad("innerInApp", "success"), {"InnerInApp.Success"},
+      {"onAdEvent",
+       ad("innerInApp", "success"),
+       {"InnerInApp.Success"},
        "Inner InApp success event handled"},
-      {"onAdEvent", ad("innerInApp", "failed"), {"InnerInApp.Failed"},
+      {"onAdEvent",
+       ad("innerInApp", "failed"),
+       {"InnerInApp.Failed"},
        "Inner InApp failed event handled"},
       {"onAdEvent", ad("innerInApp", "ready"), {"InnerInApp.Unknown"}, ""},
       {"onAdEvent", ad("banner", "ready"), {"Ad.Unknown"}, ""},
@@ -143,8 +168,15 @@ TEST_F(NativeMessagesTest, RewardsAreRoundedHalfToEvenAndBadOnesGiveZero) {
     return R"({"bannerType":"rewardedVideo","event":"success","data":{"reward":)" + reward + "}}";
   };
   const std::pair<std::string, int> rewards[] = {
-      {"5", 5},       {"10", 10},   {"2.5", 2},    {"3.5", 4},     {"-2.5", -2},
-      {"2.51", 3},    {"\"7\"", 7}, {"\" 4.5 \"", 4}, {"2147483647", 2147483647},
+      {"5", 5},
+      {"10", 10},
+      {"2.5", 2},
+      {"3.5", 4},
+      {"-2.5", -2},
+      {"2.51", 3},
+      {"\"7\"", 7},
+      {"\" 4.5 \"", 4},
+      {"2147483647", 2147483647},
       {"-2147483648", -2147483648LL},
   };
   for (const auto& [reward, expected] : rewards) {
@@ -156,9 +188,8 @@ TEST_F(NativeMessagesTest, RewardsAreRoundedHalfToEvenAndBadOnesGiveZero) {
     Ad::RewardedVideo::Success.Unsubscribe(token);
   }
   // Unreadable rewards: logged at error level with the message and the fault, success with 0.
-  for (const std::string bad :
-       {std::string("\"five\""), std::string("2147483648"), std::string("1e300"),
-        std::string("null"), std::string("[]")}) {
+  for (const std::string bad : {std::string("\"five\""), std::string("2147483648"),
+                                std::string("1e300"), std::string("null"), std::string("[]")}) {
     int got = -1;
     harness().ClearLog();
     const auto token = Ad::RewardedVideo::Success.Subscribe([&](int r) { got = r; });
@@ -182,13 +213,21 @@ TEST_F(NativeMessagesTest, RewardsAreRoundedHalfToEvenAndBadOnesGiveZero) {
 TEST_F(NativeMessagesTest, PolicyEventsPassTheirTypeOnAndIgnoreTheRest) {
   Check({
       {"onPolicyHandler", R"({"event":"ready"})", {"Policy.Ready"}, "Policy ready event handled"},
-      {"onPolicyHandler", R"({"event":"shown","type":"base"})", {"Policy.Shown"},
+      {"onPolicyHandler",
+       R"({"event":"shown","type":"base"})",
+       {"Policy.Shown"},
        "Policy shown event handled"},
-      {"onPolicyHandler", R"({"event":"error","type":"register"})", {"Policy.Error register"},
+      {"onPolicyHandler",
+       R"({"event":"error","type":"register"})",
+       {"Policy.Error register"},
        "Policy error event handled: register"},
-      {"onPolicyHandler", R"({"event":"accepted","type":"Base Policy"})",
-       {"Policy.Accepted Base Policy"}, "Policy accepted event handled: Base Policy"},
-      {"onPolicyHandler", R"({"event":"revoked","type":"register"})", {"Policy.Revoked register"},
+      {"onPolicyHandler",
+       R"({"event":"accepted","type":"Base Policy"})",
+       {"Policy.Accepted Base Policy"},
+       "Policy accepted event handled: Base Policy"},
+      {"onPolicyHandler",
+       R"({"event":"revoked","type":"register"})",
+       {"Policy.Revoked register"},
        "Policy revoked event handled: register"},
       {"onPolicyHandler", R"({"event":"accepted"})", {"Policy.Accepted "}, ""},
       {"onPolicyHandler", R"({"event":"Accepted","type":"base"})", {}, ""},
@@ -202,8 +241,10 @@ TEST_F(NativeMessagesTest, ShareResultsAreReadInTheirJsonTextForm) {
       {"onShareHandler", R"({"network":"vk","result":"complete"})", {"Sharing.Completed"}, ""},
       {"onShareHandler", R"({"network":"vk","result":"canceled"})", {"Sharing.Canceled"}, ""},
       {"onShareHandler", R"({"network":"vk","result":"error"})", {"Sharing.Error null"}, ""},
-      {"onShareHandler", R"({"result":"error","errorText":"no \"app\""})",
-       {R"(Sharing.Error "no \"app\"")"}, ""},
+      {"onShareHandler",
+       R"({"result":"error","errorText":"no \"app\""})",
+       {R"(Sharing.Error "no \"app\"")"},
+       ""},
       {"onShareHandler", R"({"result":"error","errorText":42})", {"Sharing.Error 42"}, ""},
       {"onShareHandler", R"({"result":"Complete"})", {}, ""},
       {"onShareHandler", R"({"result":true})", {}, ""},
@@ -218,27 +259,35 @@ TEST_F(NativeMessagesTest, InternetCrossAndAdSwitchResults) {
       {"onInternetConnection", "True", {"Internet.NotEstablished"}, ""},
       {"onInternetConnection", "", {"Internet.NotEstablished"}, ""},
       {"onCrossClicked", "", {"Ad.CrossClicked"}, "Cross clicked event handled"},
-      {"AdDisabledMessageHandler", "success", {"Ad.FinishDisableAd true"},
+      {"AdDisabledMessageHandler",
+       "success",
+       {"Ad.FinishDisableAd true"},
        "Disable Ads event handled with message: success"},
-      {"AdDisabledMessageHandler", "SUCCESS", {"Ad.FinishDisableAd true"},
+      {"AdDisabledMessageHandler",
+       "SUCCESS",
+       {"Ad.FinishDisableAd true"},
        "Disable Ads event handled with message: SUCCESS"},
       {"AdDisabledMessageHandler", "failed", {"Ad.FinishDisableAd false"}, ""},
       {"AdDisabledMessageHandler", " success", {"Ad.FinishDisableAd false"}, ""},
-      {"AdEnabledMessageHandler", "Success", {"Ad.FinishEnableAd true"},
+      {"AdEnabledMessageHandler",
+       "Success",
+       {"Ad.FinishEnableAd true"},
        "Enable Ads event handled with message: Success"},
       {"AdEnabledMessageHandler", "", {"Ad.FinishEnableAd false"}, ""},
   });
 }
 
 TEST_F(NativeMessagesTest, BadMessagesOfEveryKindNeverRaiseAWrongEvent) {
-  const std::string bad[] = {"", "{", "not json", "[1,2]", "\"text\"", "null", "{\"a\":}",
-                             std::string("{\"bannerType\":\"interstitial\0\"}", 28), "\xFF\xFE",
-                             std::string(100000, '[')};
+  const std::string bad[] = {"",         "{",
+                             "not json", "[1,2]",
+                             "\"text\"", "null",
+                             "{\"a\":}", std::string("{\"bannerType\":\"interstitial\0\"}", 28),
+                             "\xFF\xFE", std::string(100000, '[')};
   for (const auto& message : bad) {
     Recorder recorder;
     harness().ClearLog();
-    for (const char* entry : {"onAdEvent", "onPolicyHandler", "onShareHandler",
-                              "CheckStatusPolicy"}) {
+    for (const char* entry :
+         {"onAdEvent", "onPolicyHandler", "onShareHandler", "CheckStatusPolicy"}) {
       engine::SceneMessages::Send("ZQEvents", entry, message);
     }
     harness().Step();

@@ -34,7 +34,7 @@ TEST(SocialProfileTest, FacebookBirthdays) {
       {"1/2/1990", "1990:01:02", AgeSince(1990, 1, 2)},
       {"10/02", "0000:10:02", ""},
       {"10/02/abcd", "0000:10:02", ""},  // the year does not parse: month and day only
-      {"02/30/2000", "", ""},             // no 30 February
+      {"02/30/2000", "", ""},            // no 30 February
       {"02/29/2000", "2000:02:29", AgeSince(2000, 2, 29)},
       {"02/29", "", ""},
       {"13/01", "", ""},
@@ -66,9 +66,11 @@ TEST(SocialProfileTest, VkBirthdaysAndCodes) {
   EXPECT_EQ(*vk.SetGender(2).gender, "male");
   EXPECT_EQ(*vk.SetGender(3).gender, "male") << "any other code leaves it";
   const std::pair<int, const char*> statuses[] = {
-      {1, "single"},  {2, "in a relationship"}, {3, "engaged"}, {4, "married"},
-      {5, "it's complicated"}, {6, "actively searching"}, {7, "in love"}, {0, "unknown"}, {8, "unknown"}};
-  for (const auto& [code, words] : statuses) EXPECT_EQ(*vk.SetMaritalStatus(code).maritalStatus, words);
+      {1, "single"},  {2, "in a relationship"}, {3, "engaged"},
+      {4, "married"}, {5, "it's complicated"},  {6, "actively searching"},
+      {7, "in love"}, {0, "unknown"},           {8, "unknown"}};
+  for (const auto& [code, words] : statuses)
+    EXPECT_EQ(*vk.SetMaritalStatus(code).maritalStatus, words);
 }
 
 TEST_F(AdsTest, TheProfileIsLoggedAsJsonAndSwitchesTheBridgeDebugModeOn) {
