@@ -1,6 +1,7 @@
 #include "ads/LoggingBridge.hpp"
 
 #include "ads/ZQEvents.hpp"
+#include "engine/platform/Log.hpp"
 #include "engine/platform/Screen.hpp"
 
 namespace ZQEvents {
@@ -50,7 +51,13 @@ std::string LoggingBridge::Text(const Line& line) const {
   return text;
 }
 
-void LoggingBridge::Write(const Line& line) const { ZQEvents::zqLogger.Log(Text(line)); }
+void LoggingBridge::Write(const Line& line) const {
+  if (gdprToEngineLog_ && line.operation == "StartGDPR") {
+    engine::Log::Info(Text(line));
+  } else {
+    ZQEvents::zqLogger.Log(Text(line));
+  }
+}
 
 void LoggingBridge::Say(const Line& line) const {
   if (debugMode_) Write(line);

@@ -81,14 +81,16 @@ class LoggingBridge : public INativeBridge {
     bool showsResult = false;
   };
 
-  /// `platform` as the lines name it ("iOS", "macOS", "Mock").
-  explicit LoggingBridge(std::string platform) : platform_(std::move(platform)) {}
+  /// `platform` as the lines name it ("iOS", "macOS", "Mock"); `gdprToEngineLog`: the
+  /// `StartGDPR` line goes to the engine's log, without the plug-in's prefix.
+  explicit LoggingBridge(std::string platform, bool gdprToEngineLog = false)
+      : platform_(std::move(platform)), gdprToEngineLog_(gdprToEngineLog) {}
 
   /// The text of a line; by default "Call " + platform + ". " + operation + detail, then
   /// ": " + result when the line shows its result.
   virtual std::string Text(const Line& line) const;
   /// Writes the text through the plug-in's logger.
-  virtual void Write(const Line& line) const;
+  void Write(const Line& line) const;
   /// Writes `line` when debug mode is on.
   void Say(const Line& line) const;
 
@@ -117,6 +119,7 @@ class LoggingBridge : public INativeBridge {
 
  private:
   std::string platform_;
+  bool gdprToEngineLog_;
   bool debugMode_ = false;
 };
 

@@ -7,13 +7,12 @@
 #include <string_view>
 
 #include "ads/LoggingBridge.hpp"
-#include "engine/platform/Log.hpp"
 
 namespace ZQEvents {
 
 class MacBridge : public LoggingBridge {
  public:
-  MacBridge() : LoggingBridge("macOS") {}
+  MacBridge() : LoggingBridge("macOS", true) {}
 
  protected:
   std::string Text(const Line& line) const override {
@@ -34,13 +33,6 @@ class MacBridge : public LoggingBridge {
       return "Call macOS. Bridge " + std::string(line.operation) + ": " + line.result;
     }
     return LoggingBridge::Text(shown);
-  }
-  void Write(const Line& line) const override {
-    if (line.operation == "StartGDPR") {
-      engine::Log::Info(Text(line));
-    } else {
-      LoggingBridge::Write(line);
-    }
   }
 };
 

@@ -3,7 +3,6 @@
 // privacy address is logged as "GetPrivacyURL".
 
 #include "ads/LoggingBridge.hpp"
-#include "engine/platform/Log.hpp"
 
 namespace ZQEvents {
 
@@ -16,19 +15,12 @@ class UWPBridge : public LoggingBridge {
   static constexpr const char* APPLICATION_INACTIVE = "applicationInactiveEvent";
   static constexpr const char* RESTORE_INNER_INAPP = "restoreInnerInApp";
 
-  UWPBridge() : LoggingBridge("UWP") {}
+  UWPBridge() : LoggingBridge("UWP", true) {}
 
  protected:
   std::string Text(const Line& line) const override {
     if (line.operation == "GetPrivacyUrl") return "Call UWP. GetPrivacyURL";
     return LoggingBridge::Text(line);
-  }
-  void Write(const Line& line) const override {
-    if (line.operation == "StartGDPR") {
-      engine::Log::Info(Text(line));
-    } else {
-      LoggingBridge::Write(line);
-    }
   }
 };
 
