@@ -1,17 +1,12 @@
 #include "ads/ZQEvents.hpp"
 
-#include <cmath>
 #include <ctime>
-#include <limits>
-#include <locale>
-#include <nlohmann/json.hpp>
 #include <random>
-#include <sstream>
-#include <stdexcept>
 
 #include "ads/Ad.hpp"
 #include "ads/Internet.hpp"
 #include "ads/NativeBridge.hpp"
+#include "ads/NativeMessages.hpp"
 #include "ads/PauseController.hpp"
 #include "ads/Policy.hpp"
 #include "ads/Sharing.hpp"
@@ -23,14 +18,11 @@
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "engine/platform/Text.hpp"
-#include "util/ZQJSON.hpp"
 #include "util/ZQNetwork.hpp"
 
 namespace ZQEvents {
 
 using ZQConfigsParser::ZQParseJsonConfig;
-using ZQUtils::JsonValue;
-using ZQUtils::ZQJSON;
 
 namespace {
 
@@ -64,44 +56,6 @@ int DayOfYear() {
   std::tm local{};
   localtime_r(&now, &local);
   return local.tm_yday + 1;
-}
-
-// Round half to even, into a 32-bit integer; throws when there is no such integer.
-int RoundReward(double value) {
-  if (!std::isfinite(value)) throw std::invalid_argument("the reward is not a finite number");
-  double whole = std::floor(value);
-  const double fraction = value - whole;
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
-  if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max()) {
-    throw std::overflow_error("Value was either too large or too small for an Int32.");
-  }
-  return static_cast<int>(whole);
-}
-
-int ReadReward(const ZQUtils::JsonObject& event) {
-  const JsonValue* data = event.Find("data");
-  const JsonValue* reward =
-      data != nullptr && data->GetObject() != nullptr ? data->GetObject()->Find("reward") : nullptr;
-  if (reward == nullptr) throw std::invalid_argument("the event has no data.reward");
-  if (const double* number = reward->GetNumber()) return RoundReward(*number);
-  if (const std::string* text = reward->GetString()) {
-    std::istringstream in{std::string(engine::Trim(*text))};
-    in.imbue(std::locale::classic());
-    double number = 0;
-    if (in >> number && in.peek() == std::char_traits<char>::eof()) return RoundReward(number);
-  }
-  throw std::invalid_argument("the reward is not a number");
-}
-
-const std::string* StringMember(const ZQUtils::JsonObject& object, std::string_view key) {
-  const JsonValue* value = object.Find(key);
-  return value != nullptr ? value->GetString() : nullptr;
-}
-
-// A member in its JSON text form: a string keeps its quotes, a missing member reads null.
-std::string TextForm(const nlohmann::json& object, const char* key) {
-  if (!object.is_object() || !object.contains(key)) return "null";
-  return object.at(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace
@@ -316,87 +270,83 @@ void ZQEvents::HandledLine(const std::string& line) const {
 }
 
 void ZQEvents::onAdEvent(const std::string& events) {
-  const JsonValue decoded = ZQJSON::JsonDecode(events);
-  const auto* event = decoded.GetObject();
-  if (event == nullptr) {
+  const AdMessage message = NativeMessages::ParseAdEvent(events);
+  if (!message.decoded) {
     zqLogger.Log("Error Parse Event. json : " + events);
     Ad::OnAdUnknownEvent();
     return;
   }
-  const std::string* channel = StringMember(*event, "bannerType");
-  const std::string* name = StringMember(*event, "event");
-  const std::string kind = name != nullptr ? *name : std::string();
-  if (channel != nullptr && *channel == "interstitial") {
-    if (kind == "ready") {
-      Ad::Interstitial::OnReadyEvent();
-      HandledLine("Interstitial ready event handled");
-    } else if (kind == "commercialReady") {
-      Ad::Interstitial::OnCommercialReady();
-      HandledLine("Interstitial commercial ready event handled");
-    } else if (kind == "imp") {
-      Ad::Interstitial::OnImpressionEvent();
-      HandledLine("Interstitial impression event handled");
-    } else if (kind == "closed") {
-      Ad::Interstitial::OnClosedEvent();
-      HandledLine("Interstitial closed event handled");
-    } else {
-      Ad::Interstitial::OnUnknownEvent();
-    }
-  } else if (channel != nullptr && *channel == "rewardedVideo") {
-    if (kind == "ready") {
-      Ad::RewardedVideo::OnReadyEvent();
-      HandledLine("Rewarded video ready event handled");
-    } else if (kind == "imp") {
-      Ad::RewardedVideo::OnImpressionEvent();
-      HandledLine("Rewarded video impression event handled");
-    } else if (kind == "success") {
-      int reward = 0;
-      try {
-        reward = ReadReward(*event);
-      } catch (const std::exception& e) {
-        zqLogger.LogError("Error Parse Event. json : " + events + "\n" +
-                          engine::Log::ExceptionText(e));
+  const std::string& kind = message.event;
+  switch (message.channel) {
+    case AdMessage::Channel::Interstitial:
+      if (kind == "ready") {
+        Ad::Interstitial::OnReadyEvent();
+        HandledLine("Interstitial ready event handled");
+      } else if (kind == "commercialReady") {
+        Ad::Interstitial::OnCommercialReady();
+        HandledLine("Interstitial commercial ready event handled");
+      } else if (kind == "imp") {
+        Ad::Interstitial::OnImpressionEvent();
+        HandledLine("Interstitial impression event handled");
+      } else if (kind == "closed") {
+        Ad::Interstitial::OnClosedEvent();
+        HandledLine("Interstitial closed event handled");
+      } else {
+        Ad::Interstitial::OnUnknownEvent();
       }
-      Ad::RewardedVideo::OnSuccessEvent(reward);
-      HandledLine("Rewarded video success event handled with value: " + std::to_string(reward));
-    } else if (kind == "closed") {
-      Ad::RewardedVideo::OnClosedEvent();
-      HandledLine("Rewarded video closed event handled");
-    } else {
-      Ad::RewardedVideo::OnUnknownEvent();
-    }
-  } else if (channel != nullptr && *channel == "innerInApp") {
-    if (kind == "imp") {
-      Ad::InnerInApp::OnImpressionEvent();
-      HandledLine("Inner InApp impression event handled");
-    } else if (kind == "closed") {
-      Ad::InnerInApp::OnClosedEvent();
-      HandledLine("Inner InApp closed event handled");
-    } else if (kind == "success") {
-      Ad::InnerInApp::OnSuccessEvent();
-      HandledLine("Inner InApp success event handled");
-    } else if (kind == "failed") {
-      Ad::InnerInApp::OnFailedEvent();
-      HandledLine("Inner InApp failed event handled");
-    } else {
-      Ad::InnerInApp::OnUnknownEvent();
-    }
-  } else {
-    Ad::OnAdUnknownEvent();
+      break;
+    case AdMessage::Channel::RewardedVideo:
+      if (kind == "ready") {
+        Ad::RewardedVideo::OnReadyEvent();
+        HandledLine("Rewarded video ready event handled");
+      } else if (kind == "imp") {
+        Ad::RewardedVideo::OnImpressionEvent();
+        HandledLine("Rewarded video impression event handled");
+      } else if (kind == "success") {
+        if (message.rewardError) {
+          zqLogger.LogError("Error Parse Event. json : " + events + "\n" + *message.rewardError);
+        }
+        Ad::RewardedVideo::OnSuccessEvent(message.reward);
+        HandledLine("Rewarded video success event handled with value: " +
+                    std::to_string(message.reward));
+      } else if (kind == "closed") {
+        Ad::RewardedVideo::OnClosedEvent();
+        HandledLine("Rewarded video closed event handled");
+      } else {
+        Ad::RewardedVideo::OnUnknownEvent();
+      }
+      break;
+    case AdMessage::Channel::InnerInApp:
+      if (kind == "imp") {
+        Ad::InnerInApp::OnImpressionEvent();
+        HandledLine("Inner InApp impression event handled");
+      } else if (kind == "closed") {
+        Ad::InnerInApp::OnClosedEvent();
+        HandledLine("Inner InApp closed event handled");
+      } else if (kind == "success") {
+        Ad::InnerInApp::OnSuccessEvent();
+        HandledLine("Inner InApp success event handled");
+      } else if (kind == "failed") {
+        Ad::InnerInApp::OnFailedEvent();
+        HandledLine("Inner InApp failed event handled");
+      } else {
+        Ad::InnerInApp::OnUnknownEvent();
+      }
+      break;
+    case AdMessage::Channel::Unknown:
+      Ad::OnAdUnknownEvent();
+      break;
   }
 }
 
 void ZQEvents::onPolicyHandler(const std::string& events) {
-  const JsonValue decoded = ZQJSON::JsonDecode(events);
-  const auto* event = decoded.GetObject();
-  if (event == nullptr) {
+  const auto message = NativeMessages::ParsePolicyEvent(events);
+  if (!message) {
     zqLogger.Log("Error Parse Event. json: " + events);
     return;
   }
-  const std::string* name = StringMember(*event, "event");
-  const std::string* typeMember = StringMember(*event, "type");
-  const std::string type = typeMember != nullptr ? *typeMember : std::string();
-  const std::string kind = name != nullptr ? *name : std::string();
+  const std::string& kind = message->event;
+  const std::string& type = message->type;
   if (kind == "ready") {
     Policy::OnReadyEvent();
     HandledLine("Policy ready event handled");
@@ -416,18 +366,17 @@ void ZQEvents::onPolicyHandler(const std::string& events) {
 }
 
 void ZQEvents::onShareHandler(const std::string& resultJsonString) {
-  const auto json = nlohmann::json::parse(resultJsonString, nullptr, false);
-  if (json.is_discarded()) {
+  const auto result = NativeMessages::MemberTextForm(resultJsonString, "result");
+  if (!result) {
     zqLogger.LogWarning("Error Parse Share Result. json: " + resultJsonString);
     return;
   }
-  const std::string result = TextForm(json, "result");
-  if (result == "\"complete\"") {
+  if (*result == "\"complete\"") {
     Sharing::OnCompletedEvent();
-  } else if (result == "\"canceled\"") {
+  } else if (*result == "\"canceled\"") {
     Sharing::OnCaneledEvent();
-  } else if (result == "\"error\"") {
-    Sharing::OnErrorEvent(TextForm(json, "errorText"));
+  } else if (*result == "\"error\"") {
+    Sharing::OnErrorEvent(*NativeMessages::MemberTextForm(resultJsonString, "errorText"));
   }
 }
 
@@ -459,12 +408,12 @@ void ZQEvents::onInterstitialFailedStatic() {
 }
 
 void ZQEvents::CheckStatusPolicy(const std::string& check) {
-  const auto json = nlohmann::json::parse(check, nullptr, false);
-  if (json.is_discarded()) {
+  const auto typeForm = NativeMessages::MemberTextForm(check, "type");
+  if (!typeForm) {
     zqLogger.LogWarning("Error Parse Policy Check. json: " + check);
     return;
   }
-  const std::string type = TextForm(json, "type");
+  const std::string& type = *typeForm;
   if (NativeBridge::IsBasePolicyAccepted()) Policy::OnAcceptedEvent(type);
   if (NativeBridge::IsRegisterPolicyRevoked()) Policy::OnRevokedEvent(type);
   if (NativeBridge::IsRegisterPolicyAccepted()) Policy::OnAcceptedEvent(type);

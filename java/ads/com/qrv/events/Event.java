@@ -39,6 +39,7 @@ public final class Event {
     private static int interstitialDelay = 60;
     private static long lastInterstitialMillis = System.currentTimeMillis();
     private static long delayMillis = 300;
+    private static boolean recording = true;
     private static ScheduledExecutorService timer;
     private static ScheduledFuture<?> internetChecking;
 
@@ -71,6 +72,13 @@ public final class Event {
         }
     }
 
+    /** Whether calls are recorded (a benchmark's millions of calls are not). */
+    public static void setRecording(boolean record) {
+        synchronized (lock) {
+            recording = record;
+        }
+    }
+
     /** Back to the state of a fresh start. */
     public static void reset() {
         synchronized (lock) {
@@ -84,6 +92,7 @@ public final class Event {
             policyReady = false;
             interstitialDelay = 60;
             delayMillis = 300;
+            recording = true;
             if (internetChecking != null) internetChecking.cancel(false);
             internetChecking = null;
         }
@@ -390,7 +399,7 @@ public final class Event {
         }
         line.append(')');
         synchronized (lock) {
-            calls.add(line.toString());
+            if (recording) calls.add(line.toString());
             if (failing.contains(method)) {
                 throw new IllegalStateException("stand-in failure in " + method);
             }
