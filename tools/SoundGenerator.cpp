@@ -230,9 +230,10 @@ void Music(const Track& track) {
   mix.resize(static_cast<std::size_t>(bars * bar * kRate));
   // Fades, so a track neither clicks in nor stops dead.
   const std::size_t fade = kRate;
+  const std::size_t fadeIn = kRate / 20;  // whole samples of the 50 ms fade-in
   for (std::size_t i = 0; i < mix.size(); ++i) {
     float g = 1.0f;
-    if (i < kRate / 20) g = static_cast<float>(i) / (kRate / 20);
+    if (i < fadeIn) g = static_cast<float>(i) / static_cast<float>(fadeIn);
     if (i + fade > mix.size()) g *= static_cast<float>(mix.size() - i) / fade;
     mix[i] = static_cast<float>(std::tanh(mix[i] * 1.2)) * g;  // soft clip of the rare peaks
   }

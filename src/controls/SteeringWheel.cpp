@@ -22,7 +22,8 @@ void SteeringWheel::SetAngle(float value) {
 void SteeringWheel::OnStart() {
   const float dx = Interface::defaultButtonSizeX();
   const float dy = Interface::defaultButtonSizeY();
-  const auto halfWidth = static_cast<float>(engine::Screen::width() / 2);
+  const int halfWidthPixels = engine::Screen::width() / 2;
+  const auto halfWidth = static_cast<float>(halfWidthPixels);  // whole pixels, as on the screens
   const auto h = static_cast<float>(engine::Screen::height());
   position = {halfWidth - 1.5f * dx, h - Interface::bannerSizeY() - 3 * dy - 0.25f * dy, 3 * dx,
               3 * dy};

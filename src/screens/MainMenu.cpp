@@ -165,8 +165,10 @@ void MainMenu::InitLevelButtons() {
   const auto r = static_cast<float>(LevelChooseRows);
   for (std::size_t i = 0; i < Levels.size(); ++i) {
     const int index = static_cast<int>(i);
-    levelsRects[i] = {0.5f * f.width - 0.5f * c * px + px * static_cast<float>(index % columns),
-                      0.5f * f.height - 0.5f * r * py + py * static_cast<float>(index / columns),
+    const int column = index % columns;
+    const int row = index / columns;
+    levelsRects[i] = {0.5f * f.width - 0.5f * c * px + px * static_cast<float>(column),
+                      0.5f * f.height - 0.5f * r * py + py * static_cast<float>(row),
                       levelButtonSizeX, levelButtonSizeY};
   }
 }
@@ -274,8 +276,10 @@ void MainMenu::DrawNetworkSelect() {
   // Placed on the whole screen, not on the area above the banner.
   const float dx = Interface::defaultButtonSizeX();
   const float dy = Interface::defaultButtonSizeY();
-  const auto halfW = static_cast<float>(engine::Screen::width() / 2);
-  const auto halfH = static_cast<float>(engine::Screen::height() / 2);
+  const int halfWPixels = engine::Screen::width() / 2;
+  const auto halfW = static_cast<float>(halfWPixels);
+  const int halfHPixels = engine::Screen::height() / 2;
+  const auto halfH = static_cast<float>(halfHPixels);
   if (BTMultiplayer && Button({halfW - 2.25f * dx, halfH - dy, 2.0f * dx, 2.0f * dy}, BTButton)) {
     engine::Scenes::LoadScene(BTMutliplayerScene);
   }

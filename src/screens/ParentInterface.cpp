@@ -78,8 +78,10 @@ void ParentInterface::InitRects() {
   const float dx = Interface::defaultButtonSizeX();
   const float dy = Interface::defaultButtonSizeY();
   // Integer halves: an odd screen size puts the centre half a pixel to the left / up.
-  const float halfW = static_cast<float>(engine::Screen::width() / 2);
-  const float halfH = static_cast<float>(engine::Screen::height() / 2);
+  const int halfWPixels = engine::Screen::width() / 2;
+  const float halfW = static_cast<float>(halfWPixels);
+  const int halfHPixels = engine::Screen::height() / 2;
+  const float halfH = static_cast<float>(halfHPixels);
   if (Interface::BannerShow) {
     bannerRect = {0.0f, H() - Interface::bannerSizeY(), Interface::bannerSizeX(),
                   Interface::bannerSizeY()};

@@ -29,8 +29,10 @@ engine::Rect TextDisplay::ScreenRect() const {
   const engine::Vector2 size = Style().CalcSize(engine::GUIContent(text));
   const int a = static_cast<int>(anchor);
   // Columns 0..2 of the anchor are left, centre, right; rows 0..2 are upper, middle, lower.
-  const float fx = 0.5f * static_cast<float>(a % 3);
-  const float fy = 0.5f * static_cast<float>(a / 3);
+  const int column = a % 3;
+  const int row = a / 3;
+  const float fx = 0.5f * static_cast<float>(column);
+  const float fy = 0.5f * static_cast<float>(row);
   return {p.x * w - fx * size.x, (1.0f - p.y) * h - fy * size.y, size.x, size.y};
 }
 

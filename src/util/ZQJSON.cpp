@@ -1,5 +1,6 @@
 #include "util/ZQJSON.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -426,15 +427,13 @@ class ZQJSONDecoder {
               continue;
             }
           } else {
-            bool replaced = false;
-            for (std::size_t i = base; i < memberStack_.size(); ++i) {
-              if (memberStack_[i].key == key) {
-                memberStack_[i].value = std::move(value);
-                replaced = true;
-                break;
-              }
+            const auto same =
+                std::find_if(memberStack_.begin() + static_cast<std::ptrdiff_t>(base),
+                             memberStack_.end(), [&](const JsonMember& m) { return m.key == key; });
+            if (same != memberStack_.end()) {
+              same->value = std::move(value);
+              continue;
             }
-            if (replaced) continue;
             if (count + 1 > kIndexThreshold) {
               keys = std::make_unique<JsonObject::Index>();
               for (std::size_t i = base; i < memberStack_.size(); ++i)
@@ -656,11 +655,11 @@ std::string ZQJSON::NumberText(double number) {
       out += digits;
     } else if (static_cast<int>(digits.size()) <= exponent + 1) {
       out += digits;
-      out.append(static_cast<std::size_t>(exponent + 1) - digits.size(), '0');
+      out.append(static_cast<std::size_t>(exponent) + 1 - digits.size(), '0');
     } else {
-      out.append(digits, 0, static_cast<std::size_t>(exponent + 1));
+      out.append(digits, 0, static_cast<std::size_t>(exponent) + 1);
       out += '.';
-      out.append(digits, static_cast<std::size_t>(exponent + 1));
+      out.append(digits, static_cast<std::size_t>(exponent) + 1);
     }
     return out;
   }

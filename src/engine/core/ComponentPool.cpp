@@ -7,7 +7,7 @@ namespace {
 
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kLargest = 1024;  // bigger components go to the ordinary heap
-constexpr std::size_t kSlabBytes = 64 * 1024;
+constexpr std::size_t kSlabBytes = std::size_t{64} * 1024;
 
 struct FreeBlock {
   FreeBlock* next;

@@ -21,8 +21,8 @@ class ComponentRegistry {
 
   /// Registers T under `name`; registering a name again replaces it.
   template <class T>
-  static void Register(std::string name) {
-    Add(std::move(name), typeid(T), [] { return MakeComponent<T>(); });
+  static void Register(std::string_view name) {
+    Add(std::string(name), typeid(T), [] { return MakeComponent<T>(); });
   }
   static void Add(std::string name, std::type_index type, Factory factory);
   /// A new component of the named type, or null when the name is unknown.

@@ -68,7 +68,7 @@ class FieldBinder {
   /// An enumeration, written as its number or as one of `names` (index = value).
   template <class E>
   requires std::is_enum_v<E>
-  void Field(std::string_view name, E& value, std::vector<std::string> names = {}) {
+  void Field(std::string_view name, E& value, const std::vector<std::string>& names = {}) {
     int number = static_cast<int>(value);
     EnumField(name, number, names);
     value = static_cast<E>(number);

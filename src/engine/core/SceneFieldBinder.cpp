@@ -69,7 +69,9 @@ std::optional<std::string> ReferenceShape(const json& value, std::string_view re
       if (!item.is_string()) return "\"" + key + "\" must be a string, got " + Got(item);
       continue;
     }
-    return "unknown key \"" + key + "\" in a reference (expected " + expected + ")";
+    std::string message = "unknown key \"";
+    message.append(key).append("\" in a reference (expected ").append(expected).append(")");
+    return message;
   }
   return std::nullopt;
 }

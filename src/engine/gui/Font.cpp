@@ -324,7 +324,8 @@ GlyphBitmap Font::Rasterize(char32_t codepoint, float size, FontStyle style) con
   glyph.height = std::max(0, y1 - y0);
   glyph.offsetX = x0;
   glyph.offsetY = y0;
-  glyph.alpha.assign(static_cast<std::size_t>(glyph.width * glyph.height), 0);
+  glyph.alpha.assign(static_cast<std::size_t>(glyph.width) * static_cast<std::size_t>(glyph.height),
+                     0);
   if (glyph.width > 0 && glyph.height > 0) {
     stbtt_MakeGlyphBitmap(&face->info, glyph.alpha.data(), glyph.width, glyph.height, glyph.width,
                           scale, scale, index);

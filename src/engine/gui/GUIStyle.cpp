@@ -76,8 +76,10 @@ Rect GUIStyle::TextRect(const Rect& rect, const GUIContent& content) const {
                                               wordWrap ? std::max(inner.width, 1.0f) : 0.0f);
   const Vector2 size{TextWidth(*this, lines), lineHeight() * static_cast<float>(lines.size())};
   const int anchor = static_cast<int>(alignment);
-  const float fx = static_cast<float>(anchor % 3) * 0.5f;
-  const float fy = static_cast<float>(anchor / 3) * 0.5f;
+  const int column = anchor % 3;
+  const int row = anchor / 3;
+  const float fx = static_cast<float>(column) * 0.5f;
+  const float fy = static_cast<float>(row) * 0.5f;
   return {inner.x + (inner.width - size.x) * fx, inner.y + (inner.height - size.y) * fy, size.x,
           size.y};
 }

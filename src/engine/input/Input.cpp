@@ -172,6 +172,7 @@ Touch Input::GetTouch(int index) {
 
 std::vector<Touch> Input::touches() {
   std::vector<Touch> out;
+  out.reserve(static_cast<std::size_t>(touchCount()));
   for (int i = 0; i < touchCount(); ++i)
     out.push_back(S().touches[static_cast<std::size_t>(i)].touch);
   return out;

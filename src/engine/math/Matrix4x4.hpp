@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "engine/math/Quaternion.hpp"
 #include "engine/math/Vector3.hpp"
@@ -28,8 +29,12 @@ struct Matrix4x4 {
   /// Local-to-world matrix of an object at from whose z axis points at to (not a view matrix).
   static Matrix4x4 LookAt(const Vector3& from, const Vector3& to, const Vector3& up);
 
-  float& operator()(int row, int col) { return m[static_cast<std::size_t>(col * 4 + row)]; }
-  float operator()(int row, int col) const { return m[static_cast<std::size_t>(col * 4 + row)]; }
+  /// Where element (row, col) lies in `m` (column-major); both 0..3.
+  static constexpr std::size_t Index(int row, int col) {
+    return static_cast<std::size_t>(col) * 4 + static_cast<std::size_t>(row);
+  }
+  float& operator()(int row, int col) { return m[Index(row, col)]; }
+  float operator()(int row, int col) const { return m[Index(row, col)]; }
   const float* data() const { return m.data(); }
 
   Vector4 GetColumn(int col) const;

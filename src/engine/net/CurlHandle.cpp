@@ -34,7 +34,11 @@ void CurlHandle::SetHeaders(const std::vector<std::pair<std::string, std::string
   curl_slist* list = nullptr;
   for (const auto& [name, value] : headers) {
     // "Name;" is curl's way to send a header with an empty value ("Name:" would remove it).
-    const std::string line = value.empty() ? name + ";" : name + ": " + value;
+    std::string line = name;
+    if (value.empty())
+      line += ';';
+    else
+      line.append(": ").append(value);
     curl_slist* grown = curl_slist_append(list, line.c_str());
     if (grown == nullptr) {
       curl_slist_free_all(list);

@@ -110,7 +110,7 @@ HttpResponse HttpClient::Send(const HttpRequest& request) {
   };
   StreamState state;
   state.onBlock = &collect;
-  state.blockSize = 256 * 1024;
+  state.blockSize = std::size_t{256} * 1024;
   response.status = Perform(request, state);
   return response;
 }
