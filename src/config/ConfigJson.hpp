@@ -40,16 +40,16 @@ class ConfigJson {
   /// nothing when the member is missing or its text is no such number.
   static std::optional<std::int32_t> Int32Member(const Value& object, std::string_view key);
   /// Single-precision number from the member's text form; nothing when missing or not a number.
-  static std::optional<float> FloatMember(const Value& object, std::string_view key);
+  [[nodiscard]] static std::optional<float> FloatMember(const Value& object, std::string_view key);
   /// The member when it is a JSON boolean.
-  static std::optional<bool> BoolMember(const Value& object, std::string_view key);
+  [[nodiscard]] static std::optional<bool> BoolMember(const Value& object, std::string_view key);
   /// Text forms of the member's elements when it is a list.
   static std::optional<std::vector<std::string>> TextsMember(const Value& object,
                                                              std::string_view key);
 
   /// The parses behind Int32Member and FloatMember, for texts.
   static std::optional<std::int32_t> ParseInt32(std::string_view text);
-  static std::optional<float> ParseFloat(std::string_view text);
+  [[nodiscard]] static std::optional<float> ParseFloat(std::string_view text);
 };
 
 }  // namespace ZQConfigsParser

@@ -1,11 +1,11 @@
 #pragma once
 // A random element of any sequence (GameplayRandom). The sequence must not be empty.
 
-#include <cassert>
 #include <iterator>
 #include <random>
 #include <vector>
 
+#include "engine/platform/Check.hpp"
 #include "gameplay/GameplayComponents.hpp"
 
 class RandomExtensions {
@@ -15,7 +15,7 @@ class RandomExtensions {
   static auto Rnd(const Sequence& items) {
     using Element = std::decay_t<decltype(*std::begin(items))>;
     const std::vector<Element> list(std::begin(items), std::end(items));
-    assert(!list.empty() && "Rnd needs at least one element");
+    if (!ENGINE_CHECK(!list.empty(), "Rnd needs at least one element")) return Element{};
     std::uniform_int_distribution<std::size_t> pick(0, list.size() - 1);
     return list[pick(GameplayRandom())];
   }

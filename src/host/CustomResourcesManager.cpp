@@ -15,6 +15,7 @@
 #include "engine/core/FieldBinder.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Scenes.hpp"
+#include "engine/platform/Guarded.hpp"
 #include "engine/platform/Text.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "host/CustomQualitySetup.hpp"
@@ -264,11 +265,8 @@ void CustomResourcesManager::MakeItems() {
 
 void CustomResourcesManager::StartApp() {
   if (shouldLoadNextScene && (!enableAssetBundles || assetBundlesNextSceneName.empty())) {
-    try {
-      LoadNextScene();
-    } catch (...) {
-      // The first game scene is the game's business; start-up still ends.
-    }
+    // The first game scene is the game's business: what it throws is logged, start-up still ends.
+    engine::Guarded([&] { LoadNextScene(); }, "loading the first game scene");
   }
   if (EndInit.HasSubscribers()) EndInit.Invoke();
   isInit = true;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <ctime>
 
 #include "engine/platform/Application.hpp"
@@ -66,6 +67,7 @@ void WriteFailure(const std::exception* failure) noexcept {
       engine::Log::Write(engine::LogType::Exception, "Unknown exception");
     }
   } catch (...) {
+    std::fputs("ZQLogger: the engine's log failed while reporting a failure\n", stderr);
   }
 }
 

@@ -109,7 +109,7 @@ void MainMenu::Load() {
 void MainMenu::InitProgress() {
   if (engine::Prefs::HasKey(PROGRESS_PREF)) return;
   engine::Prefs::SetInt(PROGRESS_PREF, 0);
-  engine::Prefs::Save();
+  (void)engine::Prefs::Save();  // a failed save has logged and keeps the change for the next one
 }
 
 void MainMenu::LoadSoundSettings() {

@@ -90,8 +90,9 @@ void SocialButtons::SetLinks() {
 }
 
 void SocialButtons::OnGui() {
+  // A link that cannot open has logged why; the button stays.
   if (facebookEnabled && Interface::Button(facebookRect, facebookButton))
-    engine::Application::OpenURL(facebookLink);
+    (void)engine::Application::OpenURL(facebookLink);
   if (twitterEnabled && Interface::Button(twitterRect, twitterButton))
-    engine::Application::OpenURL(twitterLink);
+    (void)engine::Application::OpenURL(twitterLink);
 }

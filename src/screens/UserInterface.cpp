@@ -169,7 +169,7 @@ void UserInterface::SaveProgress() {
   const int completed = engine::Prefs::GetInt(COMPLETED_KEY, 0);
   if (completed < LevelNumber) {
     engine::Prefs::SetInt(COMPLETED_KEY, LevelNumber);
-    engine::Prefs::Save();
+    (void)engine::Prefs::Save();  // a failed save has logged and keeps the change for the next one
   }
 }
 

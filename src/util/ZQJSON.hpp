@@ -182,7 +182,7 @@ class ZQJSON {
   static JsonValue JsonDecode(std::optional<std::string_view> json, bool& success);
 
   /// Encodes a value tree; none when a value cannot be encoded (a non-finite number).
-  static std::optional<std::string> JsonEncode(const JsonValue& json);
+  [[nodiscard]] static std::optional<std::string> JsonEncode(const JsonValue& json);
 
   /// Re-indents JSON text, four blanks per level, a line break after each comma and opening
   /// bracket. Meant for complete JSON.

@@ -249,7 +249,7 @@ TEST_F(HudTest, CompletedOnlyGrowsAndIsWrittenOncePerChange) {
     Build(5, c.level);
     if (c.stored >= 0) {
       engine::Prefs::SetInt("completed", c.stored);
-      engine::Prefs::Save();
+      ASSERT_TRUE(engine::Prefs::Save());
     }
     Hud().Mode = InterfaceMode::Win;
     harness_->Step();

@@ -133,7 +133,7 @@ class MainMenuTest : public ::testing::Test {
   // Whether the stored value reached the file: reopening the store drops what was never saved.
   static bool KeyInStorage(std::string_view key) {
     const auto file = engine::Prefs::file();
-    engine::Prefs::Open(file);
+    if (!engine::Prefs::Open(file)) return false;
     return engine::Prefs::HasKey(key);
   }
 

@@ -72,7 +72,7 @@ class XmlDocument {
   XmlDocument() = default;
 
   /// Parses `text` (UTF-8, an optional byte-order mark). Never throws.
-  static XmlDocument Parse(std::string_view text);
+  [[nodiscard]] static XmlDocument Parse(std::string_view text);
 
   /// True when the text parsed and has a root element.
   bool ok() const { return error_.empty() && document_ != nullptr; }

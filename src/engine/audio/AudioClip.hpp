@@ -25,15 +25,18 @@ class AudioClip {
 
   /// WAV (RIFF/WAVE): PCM 8, 16, 24 or 32-bit, float 32 or 64-bit, also in the extensible format.
   /// Null on anything else or beyond kMaxSamples, with the reason in `error` when given.
-  static std::shared_ptr<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::string name,
-                                              std::string* error = nullptr);
+  [[nodiscard]] static std::shared_ptr<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes,
+                                                            std::string name,
+                                                            std::string* error = nullptr);
   /// Ogg Vorbis. Null when the bytes cannot be decoded, when the decoder would need more than
   /// kMaxOggDecoderBytes or the clip more than kMaxSamples, with the reason in `error`.
-  static std::shared_ptr<AudioClip> DecodeOgg(std::span<const std::uint8_t> bytes, std::string name,
-                                              std::string* error = nullptr);
+  [[nodiscard]] static std::shared_ptr<AudioClip> DecodeOgg(std::span<const std::uint8_t> bytes,
+                                                            std::string name,
+                                                            std::string* error = nullptr);
   /// WAV or Ogg Vorbis, told apart by the first bytes.
-  static std::shared_ptr<AudioClip> Decode(std::span<const std::uint8_t> bytes, std::string name,
-                                           std::string* error = nullptr);
+  [[nodiscard]] static std::shared_ptr<AudioClip> Decode(std::span<const std::uint8_t> bytes,
+                                                         std::string name,
+                                                         std::string* error = nullptr);
 
   /// Asset name (file name without extension).
   const std::string& name() const { return name_; }

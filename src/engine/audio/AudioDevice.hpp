@@ -15,7 +15,7 @@ class AudioDevice {
  public:
   /// Opens the default SDL output (44100 Hz stereo float); false (and a warning) when there is
   /// none, which leaves the null device in place.
-  static bool OpenSdl();
+  [[nodiscard]] static bool OpenSdl();
   /// Back to the null device.
   static void Close();
   /// "null" or "sdl".

@@ -44,7 +44,7 @@ class DrawListRasterizer {
   const std::vector<std::uint8_t>& rgba() const { return rgba_; }
 
   /// Writes the picture as a PNG file; false when it cannot be written.
-  bool WritePng(const std::filesystem::path& path) const;
+  [[nodiscard]] bool WritePng(const std::filesystem::path& path) const;
 
  private:
   void DrawBackground(const DrawEntry& entry);

@@ -1,6 +1,6 @@
 #include "engine/core/Engine.hpp"
 
-#include <cassert>
+#include <stdexcept>
 #include <system_error>
 
 #include "engine/assets/Resources.hpp"
@@ -9,6 +9,8 @@
 #include "engine/core/Scenes.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/platform/Application.hpp"
+#include "engine/platform/Check.hpp"
+#include "engine/platform/Guarded.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Prefs.hpp"
 
@@ -16,27 +18,18 @@ namespace engine {
 namespace {
 Engine* current = nullptr;
 
-template <class F>
-void Guarded(F&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    Log::Exception(e);
-  }
-}
-
 // By index: a hook may add another hook (a module that installs itself on first use).
 template <class... Args>
 void RunHooks(std::vector<std::function<void(Args...)>>& hooks, Args... args) {
   for (std::size_t i = 0; i < hooks.size(); ++i) {
     auto hook = hooks[i];
-    Guarded([&] { hook(args...); });
+    Guarded([&] { hook(args...); }, "an engine hook");
   }
 }
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
-  assert(current == nullptr && "only one engine at a time");
+  ENGINE_CHECK(current == nullptr, "only one engine at a time");
   current = this;
   Time::Reset();
   Scenes::Reset();
@@ -48,7 +41,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
       Log::Warning("Cannot create the data folder " + config_.dataDir.string() + ": " +
                    ec.message());
     Application::SetPersistentDataPath(config_.dataDir.string());
-    Prefs::Open(config_.dataDir / "prefs.sqlite");
+    // A store that cannot open has said why; the game then runs with preferences in memory.
+    (void)Prefs::Open(config_.dataDir / "prefs.sqlite");
   }
   Resources::SetRoot(config_.contentRoot / "Resources");
   for (const auto& root : config_.extraResourceRoots) Resources::AddRoot(root);
@@ -66,14 +60,15 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 Engine::~Engine() {
   RunHooks(hooks_.shutdown);
   world_.reset();
-  Prefs::Save();  // a clean exit keeps what the game set
+  (void)Prefs::Save();  // a clean exit keeps what the game set; a failure has logged why
   Prefs::Close();
   Scenes::Reset();
   if (current == this) current = nullptr;
 }
 
 Engine& Engine::Current() {
-  assert(current != nullptr && "no running engine");
+  if (!ENGINE_CHECK(current != nullptr, "no running engine"))
+    throw std::logic_error("Engine::Current() without a running engine");
   return *current;
 }
 

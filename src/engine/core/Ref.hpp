@@ -2,12 +2,13 @@
 // Weak handle to a scene object or component: reads as empty once its target is destroyed.
 // Keep these across frames and across co_await, never raw pointers.
 
-#include <cassert>
 #include <cstddef>
 #include <memory>
+#include <stdexcept>
 #include <type_traits>
 
 #include "engine/core/Object.hpp"
+#include "engine/platform/Check.hpp"
 
 namespace engine {
 
@@ -31,7 +32,8 @@ class Ref {
   explicit operator bool() const { return !life_.expired(); }
   T* operator->() const {
     T* p = get();
-    assert(p != nullptr && "dereferenced an empty Ref");
+    if (!ENGINE_CHECK(p != nullptr, "dereferenced an empty Ref"))
+      throw std::logic_error("dereferenced an empty Ref");
     return p;
   }
   T& operator*() const { return *operator->(); }

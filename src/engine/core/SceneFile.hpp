@@ -24,7 +24,8 @@ struct SceneFileError {
 class SceneFile {
  public:
   /// Reads and checks a scene file; on failure returns null and fills `error`.
-  static std::unique_ptr<SceneFile> Read(const std::filesystem::path& file, SceneFileError& error);
+  [[nodiscard]] static std::unique_ptr<SceneFile> Read(const std::filesystem::path& file,
+                                                       SceneFileError& error);
   ~SceneFile();
 
   /// Creates the file's objects in the current world, in file order, in one creation batch (all

@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/Guarded.hpp"
 #include "engine/platform/Log.hpp"
 
 namespace engine {
@@ -141,12 +142,10 @@ int SceneObject::SendMessage(const std::string& name, const std::string& argumen
   int received = 0;
   for (Component* c : components()) {
     if (!c->isAlive()) continue;
-    try {
-      if (c->ReceiveMessage(name, argument)) ++received;
-    } catch (const std::exception& e) {
-      ++received;
-      Log::Exception(e);
-    }
+    // A receiver that threw did receive the message.
+    bool took = true;
+    Guarded([&] { took = c->ReceiveMessage(name, argument); }, "a message receiver");
+    if (took) ++received;
   }
   return received;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/Guarded.hpp"
 #include "engine/platform/Log.hpp"
 
 namespace engine {
@@ -183,11 +184,7 @@ std::optional<std::string> Scenes::LoadSceneNow(int buildIndex) {
     file->Instantiate();
   } else {
     world.BeginBatch();
-    try {
-      entry.build();
-    } catch (const std::exception& e) {
-      Log::Exception(e);
-    }
+    Guarded([&] { entry.build(); }, "a scene builder");
     world.EndBatch();
   }
   s.loaded.Invoke(s.active, LoadSceneMode::Single);

@@ -48,7 +48,8 @@ class Scenes {
   static void SetBuildList(std::vector<SceneEntry> entries);
   /// Reads {"scenes": ["Name", ...]} (or entries {"name": ..., "file": ...}) from a build.json;
   /// scene names map to <folder of build.json>/scenes/<name>.json. Returns the error text, if any.
-  static std::optional<std::string> LoadBuildList(const std::filesystem::path& buildJson);
+  [[nodiscard]] static std::optional<std::string> LoadBuildList(
+      const std::filesystem::path& buildJson);
   /// Appends scenes from outside the build (a loaded content package): they get the indexes
   /// after the existing ones and load by name or index like the rest. A name already in the
   /// list is skipped with a warning. Returns the names added.
@@ -74,7 +75,7 @@ class Scenes {
 
   /// Loads now (runner start-up, tests). Returns the error text when the scene cannot load; the
   /// current scene is then left as it was.
-  static std::optional<std::string> LoadSceneNow(int buildIndex);
+  [[nodiscard]] static std::optional<std::string> LoadSceneNow(int buildIndex);
 
   /// Raised after a scene's objects have been created (their OnCreate/OnEnable done).
   static Event<const SceneInfo&, LoadSceneMode>& sceneLoaded();

@@ -3,18 +3,12 @@
 #include <stdexcept>
 
 #include "engine/core/Time.hpp"
-#include "engine/platform/Log.hpp"
+#include "engine/platform/Guarded.hpp"
 
 namespace engine {
 
 void Task::promise_type::unhandled_exception() {
-  try {
-    std::rethrow_exception(std::current_exception());
-  } catch (const std::exception& e) {
-    Log::Exception(e);
-  } catch (...) {
-    Log::Exception(std::runtime_error("unknown exception in a task"));
-  }
+  Guarded([] { std::rethrow_exception(std::current_exception()); }, "a task");
 }
 
 Task& Task::operator=(Task&& other) noexcept {

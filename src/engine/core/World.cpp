@@ -1,30 +1,22 @@
 #include "engine/core/World.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <map>
+#include <stdexcept>
 #include <typeindex>
 #include <unordered_map>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/platform/Check.hpp"
+#include "engine/platform/Guarded.hpp"
 #include "engine/platform/Log.hpp"
 
 namespace engine {
 namespace {
 
 World* current = nullptr;
-
-// A step that throws is logged and the frame goes on, as for any other bad call.
-template <class F>
-void Guarded(F&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    Log::Exception(e);
-  }
-}
 
 // Per dynamic type, the walks whose step it may have: learnt as its base steps are reached.
 std::uint8_t& StepsOfType(const std::type_info& type) {
@@ -35,7 +27,7 @@ std::uint8_t& StepsOfType(const std::type_info& type) {
 }  // namespace
 
 World::World() {
-  assert(current == nullptr && "only one world at a time");
+  ENGINE_CHECK(current == nullptr, "only one world at a time");
   current = this;
 }
 
@@ -45,7 +37,8 @@ World::~World() {
 }
 
 World& World::Current() {
-  assert(current != nullptr && "no running engine");
+  if (!ENGINE_CHECK(current != nullptr, "no running engine"))
+    throw std::logic_error("World::Current() without a running engine");
   return *current;
 }
 
@@ -99,7 +92,7 @@ void World::Register(Component& component) {
 void World::BeginBatch() { ++batchDepth_; }
 
 void World::EndBatch() {
-  assert(batchDepth_ > 0);
+  if (!ENGINE_CHECK(batchDepth_ > 0, "EndBatch without BeginBatch")) return;
   if (--batchDepth_ > 0) return;
   auto batch = std::move(batch_);
   batch_.clear();
@@ -245,13 +238,7 @@ void World::Walk(int which, Step step) {
   const auto& list = active_[which];
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (Component* c = list[i]) {
-      try {
-        step(*c);
-      } catch (const std::exception& e) {
-        Log::Exception(e);
-      }
-    }
+    if (Component* c = list[i]) Guarded([&] { step(*c); }, "a component's step");
   }
   --walkDepth_;
 }

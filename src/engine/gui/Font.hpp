@@ -40,9 +40,10 @@ class Font {
   static std::shared_ptr<Font> Default();
   /// A font from a .ttf/.otf file, used for every style; null (and an error logged) when the
   /// file is missing or no font.
-  static std::shared_ptr<Font> FromFile(const std::string& path);
+  [[nodiscard]] static std::shared_ptr<Font> FromFile(const std::string& path);
   /// A font from TrueType bytes; null (and an error logged) when they are no font.
-  static std::shared_ptr<Font> FromBytes(std::span<const std::uint8_t> bytes, std::string name);
+  [[nodiscard]] static std::shared_ptr<Font> FromBytes(std::span<const std::uint8_t> bytes,
+                                                       std::string name);
   /// A font without faces: fixed-advance metrics only.
   static std::shared_ptr<Font> Fallback();
 

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/gui/GUILayout.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/platform/Check.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Screen.hpp"
 
@@ -500,10 +501,8 @@ Rect GUI::Window(int id, const Rect& rect, const std::function<void(int)>& func,
 
 void GUI::DragWindow(const Rect& dragRect) {
   auto& s = S();
-  if (s.currentWindow == 0) {
-    Log::Error("GUI: DragWindow called outside a window function");
+  if (!ENGINE_CHECK(s.currentWindow != 0, "GUI: DragWindow called outside a window function"))
     return;
-  }
   const int id = NextId();
   const bool hover = Hover(dragRect);
   const bool wasActive = s.activeId == id;
@@ -578,10 +577,7 @@ Vector2 GUI::BeginScrollView(const Rect& rect, Vector2 scroll, const Rect& viewR
 
 void GUI::EndScrollView() {
   auto& s = S();
-  if (s.scrolls.empty()) {
-    Log::Error("GUI: EndScrollView without BeginScrollView");
-    return;
-  }
+  if (!ENGINE_CHECK(!s.scrolls.empty(), "GUI: EndScrollView without BeginScrollView")) return;
   const ScrollFrame frame = s.scrolls.back();
   s.scrolls.pop_back();
   if (!s.groups.empty()) s.groups.pop_back();
@@ -605,10 +601,7 @@ void GUI::BeginGroup(const Rect& rect) {
 }
 
 void GUI::EndGroup() {
-  if (S().groups.empty()) {
-    Log::Error("GUI: EndGroup without BeginGroup");
-    return;
-  }
+  if (!ENGINE_CHECK(!S().groups.empty(), "GUI: EndGroup without BeginGroup")) return;
   S().groups.pop_back();
 }
 
@@ -680,8 +673,8 @@ void GUI::BeginPass() {
 void GUI::EndPass() {
   auto& s = S();
   GUILayout::EndPass();
-  if (!s.groups.empty() || !s.scrolls.empty()) {
-    Log::Error("GUI: a group, window or scroll view was not closed in the GUI pass");
+  if (!ENGINE_CHECK(s.groups.empty() && s.scrolls.empty(),
+                    "GUI: a group, window or scroll view was not closed in the GUI pass")) {
     s.groups.clear();
     s.scrolls.clear();
   }

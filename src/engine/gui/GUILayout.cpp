@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/platform/Check.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Screen.hpp"
 
@@ -246,11 +247,11 @@ void PushFrame(FrameKind kind, bool vertical, const Rect& rect, int key, int par
 // Closes the top frame: records its children for the next frame and tells the parent its size.
 Frame PopFrame(FrameKind expected, int vertical = -1) {
   auto& l = L();
-  if (l.stack.empty() || l.stack.back().kind != expected ||
-      (vertical >= 0 && l.stack.back().vertical != (vertical == 1))) {
-    Log::Error("GUILayout: End call does not match the open group");
-    if (l.stack.empty()) return {};
-  }
+  const bool matches = !l.stack.empty() && l.stack.back().kind == expected &&
+                       (vertical < 0 || l.stack.back().vertical == (vertical == 1));
+  if (!ENGINE_CHECK(matches, "GUILayout: End call does not match the open group") &&
+      l.stack.empty())
+    return {};
   Frame f = std::move(l.stack.back());
   l.stack.pop_back();
   Record record;
@@ -313,10 +314,9 @@ void GUILayout::BeginArea(const Rect& rect) {
 }
 
 void GUILayout::EndArea() {
-  if (!L().stack.empty() && L().stack.back().root) {
-    Log::Error("GUILayout: EndArea without BeginArea");
+  if (!ENGINE_CHECK(L().stack.empty() || !L().stack.back().root,
+                    "GUILayout: EndArea without BeginArea"))
     return;
-  }
   PopFrame(FrameKind::Area);
   GUI::EndGroup();
 }
@@ -435,7 +435,7 @@ void GUILayout::BeginPass() {
 void GUILayout::EndPass() {
   auto& l = L();
   while (!l.stack.empty()) {
-    if (!l.stack.back().root) Log::Error("GUILayout: a group was not closed in the GUI pass");
+    ENGINE_CHECK(l.stack.back().root, "GUILayout: a group was not closed in the GUI pass");
     const FrameKind kind = l.stack.back().kind;
     const bool wasArea = kind == FrameKind::Area && !l.stack.back().root;
     PopFrame(kind);

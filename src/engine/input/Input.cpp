@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <set>
 #include <string>
 #include <variant>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/platform/Check.hpp"
 #include "engine/platform/Log.hpp"
 
 namespace engine {
@@ -165,8 +165,7 @@ int Input::touchCount() {
 }
 
 Touch Input::GetTouch(int index) {
-  assert(index >= 0 && index < touchCount() && "touch index out of range");
-  if (index < 0 || index >= touchCount()) return {};
+  if (!ENGINE_CHECK(index >= 0 && index < touchCount(), "touch index out of range")) return {};
   return S().touches[static_cast<std::size_t>(index)].touch;
 }
 

@@ -31,7 +31,7 @@ enum class RuntimePlatform {
 /// The enumerator's name ("Android", "IPhonePlayer", ...).
 std::string_view ToString(RuntimePlatform platform);
 /// Enumerator name, letter case ignored, surrounding white space ignored; nullopt otherwise.
-std::optional<RuntimePlatform> ParseRuntimePlatform(std::string_view text);
+[[nodiscard]] std::optional<RuntimePlatform> ParseRuntimePlatform(std::string_view text);
 
 /// Device languages; the values are stored as 32-bit integers and must not be renumbered.
 enum class SystemLanguage : int {
@@ -87,7 +87,7 @@ inline constexpr int kSystemLanguageCount = 43;
 std::string ToString(SystemLanguage language);
 /// A name (letter case significant) or a decimal 32-bit integer, surrounding white space
 /// ignored; nullopt for anything else. A number is taken as the value even when unnamed.
-std::optional<SystemLanguage> ParseSystemLanguage(std::string_view text);
+[[nodiscard]] std::optional<SystemLanguage> ParseSystemLanguage(std::string_view text);
 /// Language of a POSIX locale name such as "ru_RU.UTF-8", "pt-BR", "zh_TW", "sr@latin";
 /// English for "C", "POSIX", empty or unrecognised names.
 SystemLanguage LanguageFromLocale(std::string_view locale);
@@ -121,7 +121,7 @@ class Application {
   /// Opens an http, https or mailto URL in the desktop's handler; anything else is refused with
   /// a warning and false. Accepted URLs are recorded; they are launched only when
   /// `SetOpenUrlForReal(true)` (off by default, so tests never start a browser).
-  static bool OpenURL(std::string_view url);
+  [[nodiscard]] static bool OpenURL(std::string_view url);
   /// Accepted URLs in call order.
   static const std::vector<std::string>& openedUrls();
   static void SetOpenUrlForReal(bool forReal);

@@ -14,7 +14,7 @@ class Device {
   static int systemMemorySize();
   static void SetSystemMemorySize(int megabytes);
   /// Megabytes from the text of /proc/meminfo; nullopt when MemTotal is missing or malformed.
-  static std::optional<int> ParseMemInfo(std::string_view text);
+  [[nodiscard]] static std::optional<int> ParseMemInfo(std::string_view text);
 
   /// Vibrates the device; here each call is only counted.
   static void Vibrate();

@@ -21,7 +21,7 @@ class Prefs {
   /// schema) is reported with one warning, moved aside to "<file>.corrupt" (or deleted when that
   /// fails) and replaced by an empty store. Returns true when the store is backed by a file;
   /// false when it had to fall back to memory (also with a warning).
-  static bool Open(const std::filesystem::path& file);
+  [[nodiscard]] static bool Open(const std::filesystem::path& file);
   /// Drops unsaved changes and returns to an empty in-memory store.
   static void Close();
   /// Whether a file backs the store.
@@ -43,7 +43,7 @@ class Prefs {
 
   /// Writes every change since the last Save in one transaction. On failure nothing is written,
   /// an error is logged, the changes stay pending and false is returned. In memory: true.
-  static bool Save();
+  [[nodiscard]] static bool Save();
 
   /// Same as Close().
   static void Reset();

@@ -29,7 +29,7 @@ class Texture2D {
                                               std::string name = {}, std::string* error = nullptr,
                                               std::string_view extension = {});
   /// Replaces size and pixels with the decoded image; false (texture unchanged) on bad bytes.
-  bool LoadImage(std::span<const std::uint8_t> bytes);
+  [[nodiscard]] bool LoadImage(std::span<const std::uint8_t> bytes);
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -42,7 +42,7 @@ class Texture2D {
   /// Every pixel, rows bottom-up, left to right.
   std::vector<Color> GetPixels() const;
   /// Sets every pixel (size must be width * height; otherwise nothing changes and false).
-  bool SetPixels(const std::vector<Color>& pixels);
+  [[nodiscard]] bool SetPixels(const std::vector<Color>& pixels);
   /// Resizes, clearing to transparent black.
   void Resize(int width, int height);
   /// Marks the pixels as changed for renderers.

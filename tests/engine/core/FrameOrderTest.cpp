@@ -222,14 +222,29 @@ TEST_F(FrameOrderTest, ComponentStoppedEarlierInAWalkIsSkippedByIt) {
 }
 
 TEST_F(FrameOrderTest, ThrowingStepIsLoggedAndOthersRun) {
+  // Anything a step throws, a standard exception or not, stays inside the walk.
   class Thrower : public Component {
-    void OnUpdate() override { throw std::runtime_error("boom"); }
+   public:
+    bool standard = true;
+    void OnUpdate() override {
+      if (standard) throw std::runtime_error("boom");
+      throw 42;
+    }
   };
-  SceneObject::Create("t")->AddComponent<Thrower>();
-  auto* counter = SceneObject::Create("c")->AddComponent<Counter>();
-  harness.Step(2);
-  EXPECT_EQ(counter->updates, 2);
-  EXPECT_TRUE(harness.LogContains("boom"));
+  for (const bool standard : {true, false}) {
+    auto* thrower = SceneObject::Create("t")->AddComponent<Thrower>();
+    thrower->standard = standard;
+    auto* counter = SceneObject::Create("c")->AddComponent<Counter>();
+    harness.Step(2);
+    EXPECT_EQ(counter->updates, 2) << standard;
+    EXPECT_TRUE(harness.LogContains(standard ? "boom" : "unknown exception in a component's step"))
+        << standard;
+    // The walk's bookkeeping is whole again: a destroy between frames takes effect.
+    engine::Destroy(&thrower->sceneObject());
+    engine::Destroy(&counter->sceneObject());
+    harness.Step();
+    EXPECT_EQ(SceneObject::Find("t"), nullptr) << standard;
+  }
 }
 
 TEST_F(FrameOrderTest, FixedStepsFollowScaledTime) {

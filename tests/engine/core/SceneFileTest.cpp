@@ -334,7 +334,7 @@ TEST_F(SceneFileTest, MissingFileAndErrorLine) {
   EXPECT_EQ(SceneFile::Read(root_ / "absent.json", error), nullptr);
   EXPECT_NE(error.message.find("cannot open"), std::string::npos);
 
-  SceneFile::Read(Write("scene.json", PROBE(R"({"speed": "x"})")), error);
+  EXPECT_FALSE(SceneFile::Read(Write("scene.json", PROBE(R"({"speed": "x"})")), error));
   EXPECT_EQ(error.ToString(), (root_ / "scene.json").string() +
                                   ": object \"A\": component \"TestProbe\": field \"speed\": "
                                   "expected number, got string");

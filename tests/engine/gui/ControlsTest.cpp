@@ -4,6 +4,7 @@
 
 #include "GuiFixture.hpp"
 #include "engine/gui/GUILayout.hpp"
+#include "support/CheckFails.hpp"
 
 using engine::GUI;
 using engine::Rect;
@@ -268,8 +269,7 @@ TEST_F(GuiTest, UnclosedGroupIsReportedAndTheNextPassStartsClean) {
     if (leak) GUI::BeginGroup({100, 100, 50, 50});
     GUI::Label({0, 0, 10, 10}, "x");
   });
-  h.Step();
-  EXPECT_TRUE(h.LogContains("was not closed"));
+  EXPECT_CHECK_FAILS(h.Step(), "was not closed");
   leak = false;
   h.Step();
   guitest::ExpectRect(Only("x").rect, {0, 0, 10, 10});

@@ -209,7 +209,7 @@ TEST_F(ApplicationTest, ResetRestoresEveryDefault) {
   Application::SetEditor(true);
   Application::SetVersion("2.3");
   Application::Quit();
-  Application::OpenURL("https://example.com");
+  EXPECT_TRUE(Application::OpenURL("https://example.com"));
   Application::SetPersistentDataPath("/tmp/somewhere");
   Application::SetInternetReachability(NetworkReachability::NotReachable);
   Application::SetTargetFrameRate(30);
