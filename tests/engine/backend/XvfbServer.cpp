@@ -41,8 +41,10 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(std::string* error) {
     if (std::filesystem::exists(SocketOf(n), ec) || std::filesystem::exists(LockOf(n), ec))
       continue;
     const std::string display = ":" + std::to_string(n);
+    // -noreset: by default the server resets when its last client leaves, and a window opened
+    // by the next test during that reset finds no display.
     std::vector<std::string> args{"Xvfb",        display,     "-screen", "0",
-                                  "1280x720x24", "-nolisten", "tcp"};
+                                  "1280x720x24", "-nolisten", "tcp",     "-noreset"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
