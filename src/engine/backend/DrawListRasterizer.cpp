@@ -4,43 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <unordered_map>
 
+#include "engine/gui/DrawGeometry.hpp"
 #include "engine/gui/Font.hpp"
 
 namespace engine {
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
-
-// Where an entry's own (unrotated) space lands on screen: mirrored, then rotated clockwise
-// (y down) about the centre of its rectangle.
-struct Placement {
-  float cx = 0, cy = 0;
-  float cos = 1, sin = 0;
-  float sx = 1, sy = 1;
-
-  explicit Placement(const DrawEntry& e) {
-    cx = e.rect.x + e.rect.width / 2;
-    cy = e.rect.y + e.rect.height / 2;
-    const float radians = e.rotation * kPi / 180.0f;
-    cos = std::cos(radians);
-    sin = std::sin(radians);
-    sx = e.flipX ? -1.0f : 1.0f;
-    sy = e.flipY ? -1.0f : 1.0f;
-  }
-
-  Vector2 ToScreen(Vector2 q) const {
-    const float dx = (q.x - cx) * sx, dy = (q.y - cy) * sy;
-    return {cx + cos * dx - sin * dy, cy + sin * dx + cos * dy};
-  }
-
-  Vector2 ToLocal(float px, float py) const {
-    const float dx = px - cx, dy = py - cy;
-    return {cx + (cos * dx + sin * dy) * sx, cy + (-sin * dx + cos * dy) * sy};
-  }
-};
 
 bool Inside(const Rect& r, Vector2 p) {
   return p.x >= r.x && p.x < r.xMax() && p.y >= r.y && p.y < r.yMax();
@@ -49,7 +19,7 @@ bool Inside(const Rect& r, Vector2 p) {
 // Calls f(x, y, local) for every pixel whose centre falls inside `local` (entry space) once
 // placed on screen, and inside the entry's clip rectangle when it has one.
 template <typename F>
-void ForEachPixel(int width, int height, const DrawEntry& e, const Placement& placement,
+void ForEachPixel(int width, int height, const DrawEntry& e, const EntryPlacement& placement,
                   const Rect& local, F&& f) {
   if (local.width <= 0 || local.height <= 0) return;
   const Vector2 corners[4] = {placement.ToScreen({local.x, local.y}),
@@ -77,7 +47,7 @@ void ForEachPixel(int width, int height, const DrawEntry& e, const Placement& pl
     for (int x = px0; x < px1; ++x) {
       const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
       if (e.hasClip && !Inside(e.clip, {cx, cy})) continue;
-      const Vector2 q = placement.ToLocal(cx, cy);
+      const Vector2 q = placement.ToLocal({cx, cy});
       if (Inside(local, q)) f(x, y, q);
     }
   }
@@ -110,20 +80,6 @@ Color Sample(const Texture2D& t, float x, float y) {
   return {r / a, g / a, b / a, a};
 }
 
-// Offset `d` into a destination side of `size` pixels -> offset into a texture span of `span`
-// texels whose ends `a` and `b` keep their texel size (shrunk together when the side is too short).
-float Slice(float d, float size, float a, float b, float span) {
-  float da = a, db = b;
-  if (a + b > size) {
-    const float k = size / (a + b);
-    da = a * k;
-    db = b * k;
-  }
-  if (d < da) return d * a / da;
-  if (d >= size - db) return span - (size - d) * b / db;
-  return a + (d - da) / (size - da - db) * (span - a - b);
-}
-
 }  // namespace
 
 DrawListRasterizer::DrawListRasterizer(int width, int height)
@@ -150,14 +106,7 @@ void DrawListRasterizer::Clear(const Color& color) {
 }
 
 void DrawListRasterizer::Draw(const DrawList& list) {
-  const auto& entries = list.entries();
-  std::vector<std::size_t> order(entries.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  // Lower depth is on top, so it is drawn last; equal depths keep their drawing order.
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return entries[a].depth > entries[b].depth;
-  });
-  for (const std::size_t i : order) Draw(entries[i]);
+  for (const auto& entry : list.entries()) Draw(entry);
 }
 
 void DrawListRasterizer::Draw(const DrawEntry& entry) {
@@ -191,7 +140,7 @@ void DrawListRasterizer::Blend(int x, int y, const Color& color, bool alphaBlend
 }
 
 void DrawListRasterizer::DrawBackground(const DrawEntry& e) {
-  const Placement placement(e);
+  const EntryPlacement placement(e);
   if (!e.texture) {
     if (e.kind != DrawKind::Box) return;
     ForEachPixel(width_, height_, e, placement, e.rect,
@@ -199,71 +148,52 @@ void DrawListRasterizer::DrawBackground(const DrawEntry& e) {
     return;
   }
   const Texture2D& t = *e.texture;
-  if (t.width() <= 0 || t.height() <= 0) return;
   const float tw = static_cast<float>(t.width()), th = static_cast<float>(t.height());
-  const float ox = e.uv.x * tw, oy = e.uv.y * th;
-  const float spanX = e.uv.width * tw, spanY = e.uv.height * th;
-  const auto& b = e.border;
-  ForEachPixel(width_, height_, e, placement, e.rect, [&](int x, int y, Vector2 q) {
-    const float u = ox + Slice(q.x - e.rect.x, e.rect.width, static_cast<float>(b.left),
-                               static_cast<float>(b.right), spanX);
-    // Texture rows go up; the top border is the texture's top.
-    const float v = oy + spanY -
-                    Slice(q.y - e.rect.y, e.rect.height, static_cast<float>(b.top),
-                          static_cast<float>(b.bottom), spanY);
-    Blend(x, y, Sample(t, u, v) * e.tint, e.alphaBlend);
-  });
+  for (const BackgroundQuad& quad : BackgroundQuads(e)) {
+    const Rect& r = quad.rect;
+    ForEachPixel(width_, height_, e, placement, r, [&](int x, int y, Vector2 q) {
+      const float fx = (q.x - r.x) / r.width, fy = (q.y - r.y) / r.height;
+      const float u = (quad.u0 + (quad.u1 - quad.u0) * fx) * tw;
+      const float v = (quad.vTop + (quad.vBottom - quad.vTop) * fy) * th;
+      Blend(x, y, Sample(t, u, v) * e.tint, e.alphaBlend);
+    });
+  }
 }
 
 void DrawListRasterizer::DrawText(const DrawEntry& e) {
-  const FontPtr font = e.font ? e.font : Font::Default();
-  if (!font || e.fontSize <= 0) return;
-  const Placement placement(e);
-  const float size = e.fontSize;
-  // The GUI wrapped at the padded width and made the text rectangle as wide as the widest line;
-  // wrapping again at that width gives the same lines.
-  const auto lines =
-      font->WrapLines(e.text, size, e.fontStyle, e.wordWrap ? e.textRect.width + 0.01f : 0.0f);
-  const float lineHeight = font->LineHeight(size, e.fontStyle);
-  const float ascent = font->Ascent(size, e.fontStyle);
-  const int anchor = static_cast<int>(e.alignment);
-  const float alignX = static_cast<float>(anchor % 3) * 0.5f;
-  std::unordered_map<char32_t, GlyphBitmap> glyphs;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const float lineWidth = font->LineWidth(lines[i], size, e.fontStyle);
-    float pen = e.textRect.x + (e.textRect.width - lineWidth) * alignX;
-    const float baseline = std::round(e.textRect.y + static_cast<float>(i) * lineHeight + ascent);
-    const auto cps = Font::DecodeUtf8(lines[i]);
-    for (std::size_t c = 0; c < cps.size(); ++c) {
-      auto found = glyphs.find(cps[c]);
-      if (found == glyphs.end())
-        found = glyphs.emplace(cps[c], font->Rasterize(cps[c], size, e.fontStyle)).first;
-      const GlyphBitmap& g = found->second;
-      if (g.width > 0 && g.height > 0) {
-        const float gx = std::round(pen) + static_cast<float>(g.offsetX);
-        const float gy = baseline + static_cast<float>(g.offsetY);
-        const Rect box{gx, gy, static_cast<float>(g.width), static_cast<float>(g.height)};
-        ForEachPixel(width_, height_, e, placement, box, [&](int x, int y, Vector2 q) {
-          // Coverage sampled bilinearly so that rotated text stays smooth; unrotated text lands on
-          // texel centres and reads the bitmap as it is.
-          const float fx = q.x - gx - 0.5f, fy = q.y - gy - 0.5f;
-          const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
-          const float tx = fx - static_cast<float>(ix), ty = fy - static_cast<float>(iy);
-          float coverage = 0;
-          for (int j = 0; j < 2; ++j) {
-            for (int k = 0; k < 2; ++k) {
-              const float weight = (k ? tx : 1 - tx) * (j ? ty : 1 - ty);
-              const int sx = ix + k, sy = iy + j;
-              if (weight <= 0 || sx < 0 || sy < 0 || sx >= g.width || sy >= g.height) continue;
-              coverage += weight * g.alpha[static_cast<std::size_t>(sy) * g.width + sx] / 255.0f;
-            }
-          }
-          if (coverage > 0) Blend(x, y, e.textColor.WithAlpha(e.textColor.a * coverage), true);
-        });
+  const FontPtr font = FontOf(e);
+  if (!font) return;
+  const EntryPlacement placement(e);
+  std::unordered_map<char32_t, GlyphBitmap> bitmaps;
+  for (const PlacedGlyph& glyph : LayOutText(e)) {
+    auto found = bitmaps.find(glyph.codepoint);
+    if (found == bitmaps.end())
+      found =
+          bitmaps
+              .emplace(glyph.codepoint, font->Rasterize(glyph.codepoint, e.fontSize, e.fontStyle))
+              .first;
+    const GlyphBitmap& g = found->second;
+    if (g.width <= 0 || g.height <= 0) continue;
+    const float gx = glyph.pen.x + static_cast<float>(g.offsetX);
+    const float gy = glyph.pen.y + static_cast<float>(g.offsetY);
+    const Rect box{gx, gy, static_cast<float>(g.width), static_cast<float>(g.height)};
+    ForEachPixel(width_, height_, e, placement, box, [&](int x, int y, Vector2 q) {
+      // Coverage sampled bilinearly so that rotated text stays smooth; unrotated text lands on
+      // texel centres and reads the bitmap as it is.
+      const float fx = q.x - gx - 0.5f, fy = q.y - gy - 0.5f;
+      const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+      const float tx = fx - static_cast<float>(ix), ty = fy - static_cast<float>(iy);
+      float coverage = 0;
+      for (int j = 0; j < 2; ++j) {
+        for (int k = 0; k < 2; ++k) {
+          const float weight = (k ? tx : 1 - tx) * (j ? ty : 1 - ty);
+          const int sx = ix + k, sy = iy + j;
+          if (weight <= 0 || sx < 0 || sy < 0 || sx >= g.width || sy >= g.height) continue;
+          coverage += weight * g.alpha[static_cast<std::size_t>(sy) * g.width + sx] / 255.0f;
+        }
       }
-      pen += font->Advance(cps[c], size, e.fontStyle);
-      if (c + 1 < cps.size()) pen += font->Kerning(cps[c], cps[c + 1], size, e.fontStyle);
-    }
+      if (coverage > 0) Blend(x, y, e.textColor.WithAlpha(e.textColor.a * coverage), true);
+    });
   }
 }
 

@@ -3,11 +3,11 @@
 // screenshots of headless runs and for tests that look at pixels. Pixels are RGBA8 with rows
 // top-down and the origin at the top-left corner, the same space as the draw list's rectangles.
 //
-// Entries are drawn back to front: higher depth first, then in drawing order. Textures are
-// sampled bilinearly through the entry's uv rectangle (nine-sliced when it has a border), tinted
-// and alpha-blended; a Box without a texture is a solid box of its tint; other entries without a
-// texture draw only their text. Rotation and flips are applied about the rectangle's centre, and
-// text is laid out with the entry's font exactly as the GUI measured it.
+// Entries are drawn in list order, which the GUI leaves back to front. Their geometry (placement,
+// background pieces, glyph positions) comes from DrawGeometry, as for the OpenGL renderer.
+// Textures are sampled bilinearly through each piece's uv rectangle, tinted and alpha-blended;
+// a Box without a texture is a solid box of its tint; other entries without a texture draw only
+// their text.
 
 #include <cstdint>
 #include <filesystem>
@@ -31,7 +31,7 @@ class DrawListRasterizer {
 
   /// Fills every pixel with `color`.
   void Clear(const Color& color = kClearColor);
-  /// Draws every entry of `list` on top of what is there, back to front (see above).
+  /// Draws every entry of `list` on top of what is there, in list order.
   void Draw(const DrawList& list);
   /// Draws one entry on top of what is there.
   void Draw(const DrawEntry& entry);

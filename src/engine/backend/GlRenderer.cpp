@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -17,6 +16,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/core/World.hpp"
+#include "engine/gui/DrawGeometry.hpp"
 #include "engine/gui/DrawList.hpp"
 #include "engine/gui/Font.hpp"
 #include "engine/math/Mathf.hpp"
@@ -347,7 +347,7 @@ struct GlRenderer::State {
   }
 
   void DrawOne(const engine::DrawEntry& e, float screenHeight, float scaleX, float scaleY);
-  void DrawText(const engine::DrawEntry& e, const std::function<Vector2(Vector2)>& place);
+  void DrawText(const engine::DrawEntry& e, const EntryPlacement& placement);
 };
 
 namespace {
@@ -369,19 +369,12 @@ void PushQuad(std::vector<Vertex>& out, const std::array<Vector2, 4>& p, float u
 
 }  // namespace
 
-void GlRenderer::State::DrawText(const engine::DrawEntry& e,
-                                 const std::function<Vector2(Vector2)>& place) {
-  const FontPtr font = e.font ? e.font : Font::Default();
-  if (!font || !font->hasGlyphs() || e.fontSize <= 0.0f) return;
-  const float size = e.fontSize;
-  const Rect block = (e.textRect.width > 0 || e.textRect.height > 0) ? e.textRect : e.rect;
-  // The block is as wide as its longest line, so wrapping at that width gives the GUI's lines.
-  const auto lines =
-      font->WrapLines(e.text, size, e.fontStyle, e.wordWrap ? block.width + 0.01f : 0.0f);
-  const float lineHeight = font->LineHeight(size, e.fontStyle);
-  const float ascent = font->Ascent(size, e.fontStyle);
-  const float alignX = static_cast<float>(static_cast<int>(e.alignment) % 3) * 0.5f;
-  GlyphAtlas& atlas = AtlasFor(font, size, e.fontStyle);
+void GlRenderer::State::DrawText(const engine::DrawEntry& e, const EntryPlacement& placement) {
+  const FontPtr font = FontOf(e);
+  if (!font || !font->hasGlyphs()) return;
+  const auto glyphs = LayOutText(e);
+  if (glyphs.empty()) return;
+  GlyphAtlas& atlas = AtlasFor(font, e.fontSize, e.fontStyle);
   SetTint(e.textColor);
   std::vector<Vertex> vertices;
   auto flush = [&] {
@@ -390,24 +383,18 @@ void GlRenderer::State::DrawText(const engine::DrawEntry& e,
     vertices.clear();
   };
   const float inv = 1.0f / GlyphAtlas::kSize;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const auto cps = Font::DecodeUtf8(lines[i]);
-    float pen = block.x + (block.width - font->LineWidth(lines[i], size, e.fontStyle)) * alignX;
-    const float baseline = std::round(block.y + lineHeight * static_cast<float>(i) + ascent);
-    for (std::size_t k = 0; k < cps.size(); ++k) {
-      if (const GlyphSlot* g = Glyph(atlas, *font, cps[k], size, e.fontStyle, flush);
-          g && g->width > 0) {
-        const float x0 = std::round(pen) + static_cast<float>(g->offsetX);
-        const float y0 = baseline + static_cast<float>(g->offsetY);
-        const float x1 = x0 + static_cast<float>(g->width), y1 = y0 + static_cast<float>(g->height);
-        PushQuad(vertices, {place({x0, y0}), place({x1, y0}), place({x1, y1}), place({x0, y1})},
-                 static_cast<float>(g->x) * inv, static_cast<float>(g->y) * inv,
-                 static_cast<float>(g->x + g->width) * inv,
-                 static_cast<float>(g->y + g->height) * inv, Color::white());
-      }
-      pen += font->Advance(cps[k], size, e.fontStyle);
-      if (k + 1 < cps.size()) pen += font->Kerning(cps[k], cps[k + 1], size, e.fontStyle);
-    }
+  for (const PlacedGlyph& glyph : glyphs) {
+    const GlyphSlot* g = Glyph(atlas, *font, glyph.codepoint, e.fontSize, e.fontStyle, flush);
+    if (g == nullptr || g->width <= 0) continue;
+    const float x0 = glyph.pen.x + static_cast<float>(g->offsetX);
+    const float y0 = glyph.pen.y + static_cast<float>(g->offsetY);
+    const float x1 = x0 + static_cast<float>(g->width), y1 = y0 + static_cast<float>(g->height);
+    PushQuad(vertices,
+             {placement.ToScreen({x0, y0}), placement.ToScreen({x1, y0}),
+              placement.ToScreen({x1, y1}), placement.ToScreen({x0, y1})},
+             static_cast<float>(g->x) * inv, static_cast<float>(g->y) * inv,
+             static_cast<float>(g->x + g->width) * inv, static_cast<float>(g->y + g->height) * inv,
+             Color::white());
   }
   flush();
 }
@@ -430,73 +417,32 @@ void GlRenderer::State::DrawOne(const engine::DrawEntry& e, float screenHeight, 
   else
     glDisable(GL_BLEND);
 
-  // Mirror, then turn clockwise (on screen, y down) about the rectangle's centre.
-  const Vector2 c = e.rect.center();
-  const float rad = e.rotation * Mathf::Deg2Rad;
-  const float cs = std::cos(rad), sn = std::sin(rad);
-  auto place = [&](Vector2 p) {
-    Vector2 d = p - c;
-    if (e.flipX) d.x = -d.x;
-    if (e.flipY) d.y = -d.y;
-    return Vector2{c.x + d.x * cs - d.y * sn, c.y + d.x * sn + d.y * cs};
+  const EntryPlacement placement(e);
+  auto corners = [&](const Rect& r) {
+    return std::array<Vector2, 4>{
+        placement.ToScreen({r.x, r.y}), placement.ToScreen({r.xMax(), r.y}),
+        placement.ToScreen({r.xMax(), r.yMax()}), placement.ToScreen({r.x, r.yMax()})};
   };
-
   const GLuint id = TextureFor(e.texture);
   if (id == 0 &&
       e.kind == DrawKind::Box) {  // a box without a background is a solid box of its tint
     std::vector<Vertex> vertices;
-    const Rect& r = e.rect;
-    PushQuad(vertices,
-             {place({r.x, r.y}), place({r.xMax(), r.y}), place({r.xMax(), r.yMax()}),
-              place({r.x, r.yMax()})},
-             0, 0, 1, 1, Color::white());
+    PushQuad(vertices, corners(e.rect), 0, 0, 1, 1, Color::white());
     SetTint(e.tint);
     SetTexture(0, false);
     DrawStream(vertices);
   } else if (id != 0) {
     std::vector<Vertex> vertices;
-    const Rect& r = e.rect;
-    const float tw = static_cast<float>(e.texture->width()),
-                th = static_cast<float>(e.texture->height());
-    const Rect& uv = e.uv;
-    // Borders keep their pixel size; a rectangle too small for them shrinks them evenly.
-    float left = static_cast<float>(e.border.left), right = static_cast<float>(e.border.right);
-    float top = static_cast<float>(e.border.top), bottom = static_cast<float>(e.border.bottom);
-    if (left + right > r.width && left + right > 0) {
-      const float k = r.width / (left + right);
-      left *= k;
-      right *= k;
-    }
-    if (top + bottom > r.height && top + bottom > 0) {
-      const float k = r.height / (top + bottom);
-      top *= k;
-      bottom *= k;
-    }
-    const std::array<float, 4> xs{r.x, r.x + left, r.xMax() - right, r.xMax()};
-    const std::array<float, 4> ys{r.y, r.y + top, r.yMax() - bottom, r.yMax()};
-    const float vTop = uv.y + uv.height;
-    const std::array<float, 4> us{uv.x, uv.x + static_cast<float>(e.border.left) / tw,
-                                  uv.x + uv.width - static_cast<float>(e.border.right) / tw,
-                                  uv.x + uv.width};
-    const std::array<float, 4> vs{vTop, vTop - static_cast<float>(e.border.top) / th,
-                                  uv.y + static_cast<float>(e.border.bottom) / th, uv.y};
-    for (int row = 0; row < 3; ++row) {
-      for (int col = 0; col < 3; ++col) {
-        const auto cu = static_cast<std::size_t>(col), rv = static_cast<std::size_t>(row);
-        if (xs[cu + 1] - xs[cu] <= 0 || ys[rv + 1] - ys[rv] <= 0) continue;
-        PushQuad(vertices,
-                 {place({xs[cu], ys[rv]}), place({xs[cu + 1], ys[rv]}),
-                  place({xs[cu + 1], ys[rv + 1]}), place({xs[cu], ys[rv + 1]})},
-                 us[cu], vs[rv], us[cu + 1], vs[rv + 1], Color::white());
-      }
-    }
+    for (const BackgroundQuad& quad : BackgroundQuads(e))
+      PushQuad(vertices, corners(quad.rect), quad.u0, quad.vTop, quad.u1, quad.vBottom,
+               Color::white());
     SetTint(e.tint);
     SetTexture(id, false);
     DrawStream(vertices);
   }
   if (!e.text.empty() && e.textColor.a > 0.0f) {
     glEnable(GL_BLEND);
-    DrawText(e, place);
+    DrawText(e, placement);
   }
 }
 
@@ -716,13 +662,8 @@ void GlRenderer::DrawGui(const DrawList& list, int screenWidth, int screenHeight
   glUniform1f(s.uLit, 0.0f);
   const float scaleX = static_cast<float>(drawableWidth) / w,
               scaleY = static_cast<float>(drawableHeight) / h;
-  // Back to front: higher depth first, drawing order within one depth (as the GUI sorts its pass).
-  std::vector<const DrawEntry*> order;
-  order.reserve(list.size());
-  for (const auto& entry : list.entries()) order.push_back(&entry);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const DrawEntry* a, const DrawEntry* b) { return a->depth > b->depth; });
-  for (const DrawEntry* entry : order) s.DrawOne(*entry, h, scaleX, scaleY);
+  // The list is back to front already: the GUI ordered it at the end of its pass.
+  for (const DrawEntry& entry : list.entries()) s.DrawOne(entry, h, scaleX, scaleY);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glBindBuffer(GL_ARRAY_BUFFER, 0);

@@ -28,9 +28,10 @@ class GlRenderer {
   /// Clears the frame with the main camera's background (black without a camera) and draws its
   /// scene. `drawableWidth` x `drawableHeight` is the frame buffer in pixels.
   void DrawScene(int drawableWidth, int drawableHeight);
-  /// Draws `list` over the frame, higher depth first (a Box without a texture is a solid box
-  /// of its tint, as in DrawListRasterizer); GUI coordinates span `screenWidth` x `screenHeight`,
-  /// origin top-left, stretched over the whole frame buffer.
+  /// Draws `list` over the frame in list order, which the GUI leaves back to front, with the
+  /// geometry of DrawGeometry (a Box without a texture is a solid box of its tint, as in
+  /// DrawListRasterizer); GUI coordinates span `screenWidth` x `screenHeight`, origin top-left,
+  /// stretched over the whole frame buffer.
   void DrawGui(const DrawList& list, int screenWidth, int screenHeight, int drawableWidth,
                int drawableHeight);
   /// Forgets GPU copies of textures and fonts that no longer exist.

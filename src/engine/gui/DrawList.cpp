@@ -1,5 +1,6 @@
 #include "engine/gui/DrawList.hpp"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -11,6 +12,17 @@ nlohmann::json RectJson(const Rect& r) {
 nlohmann::json ColorJson(const Color& c) { return nlohmann::json::array({c.r, c.g, c.b, c.a}); }
 
 }  // namespace
+
+void DrawList::OrderBackToFront(const std::function<int(int window)>& windowRank) {
+  auto rank = [&](const DrawEntry& e) {
+    return e.window == 0 || !windowRank ? 0 : windowRank(e.window);
+  };
+  std::stable_sort(entries_.begin(), entries_.end(), [&](const DrawEntry& a, const DrawEntry& b) {
+    const int ra = rank(a), rb = rank(b);
+    if (ra != rb) return ra < rb;
+    return a.depth > b.depth;
+  });
+}
 
 std::string_view ToString(DrawKind kind) {
   switch (kind) {

@@ -6,6 +6,7 @@
 // clockwise on screen) and a mirrored one sets flipX/flipY.
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -86,6 +87,10 @@ class DrawList {
   bool empty() const { return entries_.empty(); }
   void Clear() { entries_.clear(); }
   void Add(DrawEntry entry) { entries_.push_back(std::move(entry)); }
+  /// Puts the entries back to front, the order renderers draw them in: windows by `windowRank`
+  /// of their id (higher on top; entries outside windows rank 0), then higher depth first,
+  /// then as they were added. The GUI does this once at the end of its pass.
+  void OrderBackToFront(const std::function<int(int window)>& windowRank = {});
 
   /// Entries whose text is exactly `text`, in drawing order.
   std::vector<DrawEntry> WithText(std::string_view text) const;

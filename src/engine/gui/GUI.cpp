@@ -680,17 +680,10 @@ void GUI::EndPass() {
   }
   // A control that was not drawn in this pass, or whose press is over, lets the pointer go.
   if (s.activeId != 0 && (!s.activeSeen || !s.pointer.held)) s.activeId = 0;
-  auto rank = [&](const DrawEntry& e) {
-    if (e.window == 0) return 0;
-    auto it = s.windows.find(e.window);
+  s.list.OrderBackToFront([&](int window) {
+    auto it = s.windows.find(window);
     return it == s.windows.end() ? 0 : it->second.order;
-  };
-  std::stable_sort(s.list.entries().begin(), s.list.entries().end(),
-                   [&](const DrawEntry& a, const DrawEntry& b) {
-                     const int ra = rank(a), rb = rank(b);
-                     if (ra != rb) return ra < rb;
-                     return a.depth > b.depth;
-                   });
+  });
   s.inPass = false;
 }
 

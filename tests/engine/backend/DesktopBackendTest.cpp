@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -15,9 +16,11 @@
 
 #include "XvfbServer.hpp"
 #include "engine/backend/DesktopBackend.hpp"
+#include "engine/backend/DrawListRasterizer.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/gui/DrawList.hpp"
 #include "engine/gui/Font.hpp"
+#include "engine/gui/GUI.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Quality.hpp"
 #include "engine/platform/Screen.hpp"
@@ -196,6 +199,7 @@ TEST_F(DesktopBackendTest, DrawListLandsOnTheRightPixels) {
   DrawEntry label = Quad({900, 550, 100, 100}, nullptr, Color::red());
   label.kind = DrawKind::Label;  // other kinds without a texture have no background
   list.Add(label);
+  list.OrderBackToFront();  // as the GUI leaves its list
   const FramePixels pixels = RenderAndRead(list);
 
   const Color32 black{0, 0, 0}, red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255},
@@ -550,3 +554,80 @@ TEST(DesktopBackendWithoutDisplay, CreateFailsWithAReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// Draws a bit of everything the GUI has, through a real GUI pass.
+class EverythingGui : public engine::Component {
+ public:
+  engine::TexturePtr framed;
+  float slider = 0.3f;
+
+ protected:
+  void OnGui() override {
+    using engine::GUI;
+    GUI::Box({20, 20, 300, 200}, "A box with a title");
+    GUI::Label({40, 60, 260, 120},
+               "Words wrap inside the label's rectangle, line after line, as the GUI measured "
+               "them.");
+    (void)GUI::Button({40, 240, 200, 60}, "Fire");
+    (void)GUI::Toggle({40, 320, 200, 40}, true, "Sound");
+    slider = GUI::HorizontalSlider({40, 380, 300, 30}, slider, 0, 1);
+    GUI::DrawTexture({400, 40, 180, 120}, framed, engine::ScaleMode::StretchToFill);
+    const engine::Matrix4x4 saved = GUI::matrix;
+    GUI::RotateAroundPivot(30, {700, 200});
+    (void)GUI::Button({600, 150, 200, 100}, "Turned");
+    GUI::matrix = saved;
+    GUI::BeginGroup({900, 40, 120, 60});
+    GUI::Label({0, 0, 400, 60}, "Clipped by its group, far too long to fit");
+    GUI::EndGroup();
+    GUI::Window(
+        3, {900, 300, 300, 250},
+        [](int) {
+          GUI::Label({20, 40, 260, 30}, "Inside a window");
+        },
+        "Window");
+  }
+};
+
+}  // namespace
+
+// The renderers share the draw list's geometry: the window and the software picture of one GUI
+// pass differ only where sampling and blending round differently (edges of glyphs and slices).
+TEST_F(DesktopBackendTest, OpenGlAndSoftwarePicturesOfOneDrawListAgree) {
+  ASSERT_TRUE(engine::Font::Default()->hasGlyphs()) << "needs the DejaVu fonts";
+  engine::testing::Harness h({.width = kWidth, .height = kHeight});
+  auto framed = Solid(9, 9, Color::red());
+  for (int y = 3; y < 6; ++y) {
+    for (int x = 3; x < 6; ++x) framed->SetPixel(x, y, Color::green());
+  }
+  framed->Apply();
+  auto* gui = engine::SceneObject::Create("gui")->AddComponent<EverythingGui>();
+  gui->framed = framed;
+  h.Step(2);  // the layout helper and windows settle after one pass
+  const DrawList list = h.DrawList();
+  ASSERT_GT(list.size(), 10u);
+
+  const FramePixels gl = RenderAndRead(list);
+  engine::DrawListRasterizer software(kWidth, kHeight);
+  software.Clear(Color::black());
+  software.Draw(list);
+  ASSERT_EQ(gl.width, software.width());
+  ASSERT_EQ(gl.height, software.height());
+
+  long long sum = 0, lit = 0;
+  int far = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const Color32 a = gl.At(x, y), b = software.PixelAt(x, y);
+      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      sum += d;
+      if (d > 32) ++far;
+      if (b.r + b.g + b.b > 0) ++lit;
+    }
+  }
+  const double pixels = static_cast<double>(kWidth) * kHeight;
+  EXPECT_GT(lit, pixels / 20) << "the pass drew too little to compare";
+  EXPECT_LT(static_cast<double>(sum) / pixels, 0.25) << "mean difference per pixel";
+  EXPECT_LT(far, static_cast<int>(pixels / 2000)) << "pixels that differ by more than an eighth";
+}

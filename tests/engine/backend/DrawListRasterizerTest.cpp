@@ -272,16 +272,32 @@ TEST(DrawListRasterizer, ClipRectangleCutsTheEntry) {
                {{10, 5, kRed}, {29, 19, kRed}, {9, 10, kClear}, {30, 10, kClear}, {15, 4, kClear}});
 }
 
-TEST(DrawListRasterizer, LowerDepthIsOnTopWhateverTheOrder) {
+TEST(DrawListRasterizer, LowerDepthIsOnTopWhateverTheOrderOnceOrdered) {
   DrawList list;
   DrawEntry front = Box({0, 0, 10, 10}, Color::red());
   front.depth = -1;
   list.Add(front);
   list.Add(Box({0, 0, 10, 10}, Color::blue()));
   list.Add(Box({5, 0, 5, 10}, Color::green()));  // same depth as the blue one, later: above it
-  ExpectPixels(DrawListRasterizer::Render(list, 10, 10), {{2, 5, kRed}, {7, 5, kRed}});
-  list.entries()[0].rect = {0, 0, 1, 1};
+  // The renderer draws in list order; the GUI orders its list once, at the end of the pass.
   ExpectPixels(DrawListRasterizer::Render(list, 10, 10), {{2, 5, kBlue}, {7, 5, kGreen}});
+  list.OrderBackToFront();
+  ExpectPixels(DrawListRasterizer::Render(list, 10, 10), {{2, 5, kRed}, {7, 5, kRed}});
+  list.entries().back().rect = {0, 0, 1, 1};  // the red box, now drawn last
+  ExpectPixels(DrawListRasterizer::Render(list, 10, 10), {{2, 5, kBlue}, {7, 5, kGreen}});
+}
+
+TEST(DrawListRasterizer, WindowsOrderAboveDepth) {
+  DrawList list;
+  DrawEntry back = Box({0, 0, 10, 10}, Color::red());
+  back.window = 7;
+  back.depth = -5;  // would be on top by depth alone
+  list.Add(back);
+  DrawEntry front = Box({0, 0, 10, 10}, Color::blue());
+  front.window = 8;
+  list.Add(front);
+  list.OrderBackToFront([](int window) { return window == 8 ? 2 : 1; });
+  ExpectPixels(DrawListRasterizer::Render(list, 10, 10), {{5, 5, kBlue}});
 }
 
 class TextTest : public ::testing::Test {
