@@ -78,6 +78,43 @@ TEST_F(FrameOrderTest, StepsRunInFrameOrder) {
                                                "a.update", "a.late", "a.gui"}));
 }
 
+// The whole documented order, hooks included: a destroy and a scene load asked for in this
+// frame's update take effect after the render hooks, the destroy first, and both before the
+// end-of-frame hooks.
+TEST_F(FrameOrderTest, HooksDestroysAndSceneLoadsRunInTheDocumentedOrder) {
+  engine::Time::SetFixedDeltaTime(1.0f / 60.0f);
+  auto& hooks = harness.engine().hooks();
+  hooks.input.emplace_back([] { journal.push_back("input"); });
+  hooks.physics.emplace_back([](float) { journal.push_back("world step"); });
+  hooks.guiBegin.emplace_back([] { journal.push_back("gui begin"); });
+  hooks.guiEnd.emplace_back([] { journal.push_back("gui end"); });
+  hooks.render.emplace_back([] { journal.push_back("render"); });
+  hooks.endFrame.emplace_back([] { journal.push_back("end of frame"); });
+  class Loader : public Component {
+    void OnUpdate() override {
+      engine::Destroy(SceneObject::Find("b"));
+      engine::Scenes::LoadScene("second");
+    }
+  };
+  harness.SetScenes({{"first",
+                      {},
+                      [] {
+                        AddRecorder(SceneObject::Create("a"), "a");
+                        AddRecorder(SceneObject::Create("b"), "b");
+                      }},
+                     {"second", {}, [] { journal.push_back("second built"); }}});
+  harness.LoadScene(0);
+  harness.Step();
+  SceneObject::Find("a")->AddComponent<Loader>();
+  journal.clear();
+  harness.Step();
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"input", "a.physics", "b.physics", "world step", "a.update",
+                                      "b.update", "a.late", "b.late", "gui begin", "a.gui", "b.gui",
+                                      "gui end", "render", "b.disable", "b.destroy", "a.disable",
+                                      "a.destroy", "second built", "end of frame"}));
+}
+
 TEST_F(FrameOrderTest, ComponentAddedDuringFrameStartsBeforeItsFirstUpdate) {
   auto* o = SceneObject::Create("spawner");
   o->AddComponent<Spawner>();
