@@ -8,6 +8,7 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/platform/Text.hpp"
 
 namespace engine {
 
@@ -109,242 +110,217 @@ void SceneFieldBinder::CheckAllFieldsKnown() const {
   if (!fields_.is_object()) return;
   for (const auto& [key, value] : fields_.items()) {
     if (bound_.contains(key)) continue;
-    std::string known;
-    for (const auto& name : bound_) known += (known.empty() ? "" : ", ") + name;
+    const std::string known = JoinNames(bound_);
     throw SceneFieldError(
         "unknown field " + Quoted(key) +
         (known.empty() ? " (the component has no scene fields)" : " (known: " + known + ")"));
   }
 }
 
-void SceneFieldBinder::Field(std::string_view name, bool& value) {
-  const json* j = Take(name);
-  if (j == nullptr) return;
-  if (!j->is_boolean()) return Fail(name, "expected boolean, got " + Got(*j));
-  value = j->get<bool>();
-}
-
-void SceneFieldBinder::Field(std::string_view name, int& value) {
-  const json* j = Take(name);
-  if (j == nullptr) return;
-  int read = 0;
-  if (!ReadInt(*j, read)) return Fail(name, "expected whole number (int), got " + Got(*j));
-  value = read;
-}
-
-void SceneFieldBinder::Field(std::string_view name, float& value) {
-  const json* j = Take(name);
-  if (j == nullptr) return;
-  if (!j->is_number()) return Fail(name, "expected number, got " + Got(*j));
-  const auto read = SceneFloat(*j);
-  if (!read) return Fail(name, OutOfRange(*j));
-  value = *read;
-}
-
-void SceneFieldBinder::Field(std::string_view name, double& value) {
-  const json* j = Take(name);
-  if (j == nullptr) return;
-  if (!j->is_number()) return Fail(name, "expected number, got " + Got(*j));
-  value = j->get<double>();
-}
-
-void SceneFieldBinder::Field(std::string_view name, std::string& value) {
-  const json* j = Take(name);
-  if (j == nullptr) return;
-  if (!j->is_string()) return Fail(name, "expected string, got " + Got(*j));
-  value = j->get<std::string>();
-}
-
 namespace {
 
-/// Reads an array of `min`..`max` numbers into `out`; the error text on failure.
-std::optional<std::string> ReadFloats(const json& j, std::size_t min, std::size_t max,
-                                      std::vector<float>& out) {
+using Error = std::optional<std::string>;
+
+Error ReadBool(const json& j, bool& out) {
+  if (!j.is_boolean()) return "expected boolean, got " + Got(j);
+  out = j.get<bool>();
+  return std::nullopt;
+}
+
+Error ReadWhole(const json& j, int& out) {
+  if (!ReadInt(j, out)) return "expected whole number (int), got " + Got(j);
+  return std::nullopt;
+}
+
+Error ReadFloat(const json& j, float& out) {
+  if (!j.is_number()) return "expected number, got " + Got(j);
+  const auto read = SceneFloat(j);
+  if (!read) return OutOfRange(j);
+  out = *read;
+  return std::nullopt;
+}
+
+Error ReadDouble(const json& j, double& out) {
+  if (!j.is_number()) return "expected number, got " + Got(j);
+  out = j.get<double>();
+  return std::nullopt;
+}
+
+Error ReadString(const json& j, std::string& out) {
+  if (!j.is_string()) return "expected string, got " + Got(j);
+  out = j.get<std::string>();
+  return std::nullopt;
+}
+
+// An array of `min`..`max` numbers into `out`.
+Error ReadFloats(const json& j, std::size_t min, std::size_t max, std::vector<float>& out) {
   const std::string count =
       min == max ? std::to_string(min) : std::to_string(min) + " or " + std::to_string(max);
-  if (!j.is_array()) return "expected array of " + count + " numbers, got " + Got(j);
-  if (j.size() < min || j.size() > max) {
+  if (!j.is_array() || j.size() < min || j.size() > max)
     return "expected array of " + count + " numbers, got " + Got(j);
-  }
   out.clear();
   for (std::size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) {
-      return "expected number at [" + std::to_string(i) + "], got " + Got(j[i]);
-    }
-    const auto read = SceneFloat(j[i]);
-    if (!read) return "at [" + std::to_string(i) + "]: " + OutOfRange(j[i]);
-    out.push_back(*read);
+    float value = 0;
+    if (auto error = ReadFloat(j[i], value))
+      return j[i].is_number() ? "at [" + std::to_string(i) + "]: " + *error
+                              : "expected number at [" + std::to_string(i) + "], got " + Got(j[i]);
+    out.push_back(value);
   }
   return std::nullopt;
 }
 
+// A vector type of `n` numbers, built from them by `make`.
+template <std::size_t Min, std::size_t Max, class T, class Make>
+auto Floats(Make make) {
+  return [make](const json& j, T& out) -> Error {
+    std::vector<float> f;
+    if (auto error = ReadFloats(j, Min, Max, f)) return error;
+    out = make(f);
+    return std::nullopt;
+  };
+}
+
+// An item of a list: the scalar reader's error, placed at its index.
+template <class T>
+auto AtIndex(Error (*read)(const json&, T&)) {
+  return [read](const json& item, std::size_t i, T& out) -> Error {
+    if (auto error = read(item, out)) {
+      const std::string at = "[" + std::to_string(i) + "]";
+      const auto got = error->find(", got ");
+      // "expected string, got number" -> "expected string at [1], got number"
+      if (got != std::string::npos) return error->substr(0, got) + " at " + at + error->substr(got);
+      return "at " + at + ": " + *error;
+    }
+    return std::nullopt;
+  };
+}
+
 }  // namespace
 
-void SceneFieldBinder::Field(std::string_view name, Vector2& value) {
+template <class T, class Read>
+void SceneFieldBinder::Scalar(std::string_view name, T& value, Read&& read) {
   const json* j = Take(name);
   if (j == nullptr) return;
-  std::vector<float> f;
-  if (auto error = ReadFloats(*j, 2, 2, f)) return Fail(name, *error);
-  value = Vector2(f[0], f[1]);
+  T out{};
+  if (auto error = read(*j, out)) return Fail(name, *error);
+  value = std::move(out);
 }
 
-void SceneFieldBinder::Field(std::string_view name, Vector3& value) {
+template <class T, class ReadItem>
+void SceneFieldBinder::List(std::string_view name, std::vector<T>& value, std::string_view items,
+                            ReadItem&& readItem, bool itemsNamed) {
   const json* j = Take(name);
   if (j == nullptr) return;
-  std::vector<float> f;
-  if (auto error = ReadFloats(*j, 3, 3, f)) return Fail(name, *error);
-  value = Vector3(f[0], f[1], f[2]);
-}
-
-void SceneFieldBinder::Field(std::string_view name, Color& value) {
-  const json* j = Take(name);
-  if (j == nullptr) return;
-  std::vector<float> f;
-  if (auto error = ReadFloats(*j, 3, 4, f)) return Fail(name, *error);
-  value = Color(f[0], f[1], f[2], f.size() == 4 ? f[3] : 1.0f);
-}
-
-void SceneFieldBinder::Field(std::string_view name, Rect& value) {
-  const json* j = Take(name);
-  if (j == nullptr) return;
-  std::vector<float> f;
-  if (auto error = ReadFloats(*j, 4, 4, f)) return Fail(name, *error);
-  value = Rect(f[0], f[1], f[2], f[3]);
-}
-
-void SceneFieldBinder::Field(std::string_view name, std::vector<std::string>& value) {
-  const json* j = Take(name);
-  if (j == nullptr) return;
-  if (!j->is_array()) return Fail(name, "expected array of strings, got " + Got(*j));
-  std::vector<std::string> read;
+  if (!j->is_array())
+    return Fail(name, "expected array of " + std::string(items) + ", got " + Got(*j));
+  std::vector<T> read;
+  read.reserve(j->size());
   for (std::size_t i = 0; i < j->size(); ++i) {
-    const json& item = (*j)[i];
-    if (!item.is_string()) {
-      return Fail(name, "expected string at [" + std::to_string(i) + "], got " + Got(item));
-    }
-    read.push_back(item.get<std::string>());
-  }
-  value = std::move(read);
-}
-
-void SceneFieldBinder::Field(std::string_view name, std::vector<int>& value) {
-  const json* j = Take(name);
-  if (j == nullptr) return;
-  if (!j->is_array()) return Fail(name, "expected array of whole numbers, got " + Got(*j));
-  std::vector<int> read;
-  for (std::size_t i = 0; i < j->size(); ++i) {
-    int n = 0;
-    if (!ReadInt((*j)[i], n)) {
+    T item{};
+    if (auto error = readItem((*j)[i], i, item)) {
+      // References name the item itself ("targets[1]"); values say where in the list they are.
       return Fail(
-          name, "expected whole number (int) at [" + std::to_string(i) + "], got " + Got((*j)[i]));
+          itemsNamed ? std::string(name) + "[" + std::to_string(i) + "]" : std::string(name),
+          *error);
     }
-    read.push_back(n);
-  }
-  value = std::move(read);
-}
-
-void SceneFieldBinder::Field(std::string_view name, std::vector<float>& value) {
-  const json* j = Take(name);
-  if (j == nullptr) return;
-  if (!j->is_array()) return Fail(name, "expected array of numbers, got " + Got(*j));
-  std::vector<float> read;
-  if (auto error = ReadFloats(*j, 0, j->size(), read)) return Fail(name, *error);
-  value = std::move(read);
-}
-
-bool SceneFieldBinder::ObjectRef(std::string_view name, const json& j, Ref<SceneObject>& value) {
-  if (j.is_null()) {
-    value.Reset();
-    return true;
-  }
-  if (auto error = ReferenceShape(j, "object")) {
-    Fail(name, *error);
-    return false;
-  }
-  const std::string path = j["object"].get<std::string>();
-  if (mode_ == Mode::Check) {
-    if (!references_.ComponentTypesAt(path)) {
-      Fail(name, "no object " + Quoted(path) + " in the file (dangling reference)");
-      return false;
-    }
-    value.Reset();
-    return true;
-  }
-  SceneObject* target = references_.ObjectAt(path);
-  if (target == nullptr) {
-    Fail(name, "no object " + Quoted(path));
-    return false;
-  }
-  value = Ref<SceneObject>(target);
-  return true;
-}
-
-void SceneFieldBinder::Field(std::string_view name, Ref<SceneObject>& value) {
-  const json* j = Take(name);
-  if (j == nullptr) return;
-  Ref<SceneObject> read;
-  if (ObjectRef(name, *j, read)) value = read;
-}
-
-void SceneFieldBinder::Field(std::string_view name, std::vector<Ref<SceneObject>>& value) {
-  const json* j = Take(name);
-  if (j == nullptr) return;
-  if (!j->is_array()) return Fail(name, "expected array of object references, got " + Got(*j));
-  std::vector<Ref<SceneObject>> read;
-  for (std::size_t i = 0; i < j->size(); ++i) {
-    Ref<SceneObject> item;
-    if (!ObjectRef(std::string(name) + "[" + std::to_string(i) + "]", (*j)[i], item)) return;
-    read.push_back(item);
-  }
-  value = std::move(read);
-}
-
-bool SceneFieldBinder::TemplateField(std::string_view name, const json& j, TemplateRef& value) {
-  if (j.is_null()) {
-    value.reset();
-    return true;
-  }
-  if (auto error = ReferenceShape(j, "template")) {
-    Fail(name, *error);
-    return false;
-  }
-  const std::string templateName = j["template"].get<std::string>();
-  if (mode_ == Mode::Check) {
-    if (!references_.HasTemplate(templateName)) {
-      Fail(name, "unknown template " + Quoted(templateName) +
-                     " (not in the file, nor in templates/" + templateName + ".json)");
-      return false;
-    }
-    value.reset();
-    return true;
-  }
-  TemplateRef found = references_.TemplateNamed(templateName);
-  if (!found) {
-    Fail(name, "unknown template " + Quoted(templateName));
-    return false;
-  }
-  value = std::move(found);
-  return true;
-}
-
-void SceneFieldBinder::Field(std::string_view name, TemplateRef& value) {
-  const json* j = Take(name);
-  if (j == nullptr) return;
-  TemplateRef read;
-  if (TemplateField(name, *j, read)) value = std::move(read);
-}
-
-void SceneFieldBinder::Field(std::string_view name, std::vector<TemplateRef>& value) {
-  const json* j = Take(name);
-  if (j == nullptr) return;
-  if (!j->is_array()) return Fail(name, "expected array of template references, got " + Got(*j));
-  std::vector<TemplateRef> read;
-  for (std::size_t i = 0; i < j->size(); ++i) {
-    TemplateRef item;
-    if (!TemplateField(std::string(name) + "[" + std::to_string(i) + "]", (*j)[i], item)) return;
     read.push_back(std::move(item));
   }
   value = std::move(read);
+}
+
+void SceneFieldBinder::Field(std::string_view name, bool& value) { Scalar(name, value, ReadBool); }
+void SceneFieldBinder::Field(std::string_view name, int& value) { Scalar(name, value, ReadWhole); }
+void SceneFieldBinder::Field(std::string_view name, float& value) {
+  Scalar(name, value, ReadFloat);
+}
+void SceneFieldBinder::Field(std::string_view name, double& value) {
+  Scalar(name, value, ReadDouble);
+}
+void SceneFieldBinder::Field(std::string_view name, std::string& value) {
+  Scalar(name, value, ReadString);
+}
+void SceneFieldBinder::Field(std::string_view name, Vector2& value) {
+  Scalar(name, value, Floats<2, 2, Vector2>([](const auto& f) { return Vector2(f[0], f[1]); }));
+}
+void SceneFieldBinder::Field(std::string_view name, Vector3& value) {
+  Scalar(name, value,
+         Floats<3, 3, Vector3>([](const auto& f) { return Vector3(f[0], f[1], f[2]); }));
+}
+void SceneFieldBinder::Field(std::string_view name, Color& value) {
+  Scalar(name, value, Floats<3, 4, Color>([](const auto& f) {
+           return Color(f[0], f[1], f[2], f.size() == 4 ? f[3] : 1.0f);
+         }));
+}
+void SceneFieldBinder::Field(std::string_view name, Rect& value) {
+  Scalar(name, value,
+         Floats<4, 4, Rect>([](const auto& f) { return Rect(f[0], f[1], f[2], f[3]); }));
+}
+void SceneFieldBinder::Field(std::string_view name, std::vector<std::string>& value) {
+  List(name, value, "strings", AtIndex(ReadString));
+}
+void SceneFieldBinder::Field(std::string_view name, std::vector<int>& value) {
+  List(name, value, "whole numbers", AtIndex(ReadWhole));
+}
+void SceneFieldBinder::Field(std::string_view name, std::vector<float>& value) {
+  List(name, value, "numbers", AtIndex(ReadFloat));
+}
+
+std::optional<std::string> SceneFieldBinder::ObjectRef(const json& j, Ref<SceneObject>& value) {
+  if (j.is_null()) {
+    value.Reset();
+    return std::nullopt;
+  }
+  if (auto error = ReferenceShape(j, "object")) return error;
+  const std::string path = j["object"].get<std::string>();
+  if (mode_ == Mode::Check) {
+    if (!references_.ComponentTypesAt(path))
+      return "no object " + Quoted(path) + " in the file (dangling reference)";
+    value.Reset();
+    return std::nullopt;
+  }
+  SceneObject* target = references_.ObjectAt(path);
+  if (target == nullptr) return "no object " + Quoted(path);
+  value = Ref<SceneObject>(target);
+  return std::nullopt;
+}
+
+std::optional<std::string> SceneFieldBinder::TemplateField(const json& j, TemplateRef& value) {
+  if (j.is_null()) {
+    value.reset();
+    return std::nullopt;
+  }
+  if (auto error = ReferenceShape(j, "template")) return error;
+  const std::string templateName = j["template"].get<std::string>();
+  if (mode_ == Mode::Check) {
+    if (!references_.HasTemplate(templateName)) {
+      return "unknown template " + Quoted(templateName) + " (not in the file, nor in templates/" +
+             templateName + ".json)";
+    }
+    value.reset();
+    return std::nullopt;
+  }
+  TemplateRef found = references_.TemplateNamed(templateName);
+  if (!found) return "unknown template " + Quoted(templateName);
+  value = std::move(found);
+  return std::nullopt;
+}
+
+void SceneFieldBinder::Field(std::string_view name, Ref<SceneObject>& value) {
+  Scalar(name, value, [this](const json& j, Ref<SceneObject>& out) { return ObjectRef(j, out); });
+}
+void SceneFieldBinder::Field(std::string_view name, std::vector<Ref<SceneObject>>& value) {
+  List(
+      name, value, "object references",
+      [this](const json& j, std::size_t, Ref<SceneObject>& out) { return ObjectRef(j, out); },
+      true);
+}
+void SceneFieldBinder::Field(std::string_view name, TemplateRef& value) {
+  Scalar(name, value, [this](const json& j, TemplateRef& out) { return TemplateField(j, out); });
+}
+void SceneFieldBinder::Field(std::string_view name, std::vector<TemplateRef>& value) {
+  List(
+      name, value, "template references",
+      [this](const json& j, std::size_t, TemplateRef& out) { return TemplateField(j, out); }, true);
 }
 
 void SceneFieldBinder::Custom(std::string_view name, const CustomReader& read) {
@@ -427,11 +403,7 @@ void SceneFieldBinder::EnumField(std::string_view name, int& value,
                                  const std::vector<std::string>& names) {
   const json* j = Take(name);
   if (j == nullptr) return;
-  auto list = [&names] {
-    std::string all;
-    for (const auto& n : names) all += (all.empty() ? "" : ", ") + n;
-    return all;
-  };
+  auto list = [&names] { return JoinNames(names); };
   if (j->is_string()) {
     const auto text = j->get<std::string>();
     for (std::size_t i = 0; i < names.size(); ++i) {

@@ -81,9 +81,19 @@ class SceneFieldBinder final : public FieldBinder {
   const nlohmann::json* Take(std::string_view name);
   /// Check mode: throws; write mode: logs (a checked file never gets here).
   void Fail(std::string_view name, const std::string& message) const;
-  /// Reads {"object": path} (or null); returns false after Fail on a bad value.
-  bool ObjectRef(std::string_view name, const nlohmann::json& json, Ref<SceneObject>& value);
-  bool TemplateField(std::string_view name, const nlohmann::json& json, TemplateRef& value);
+  /// One value: `read(json, out)` returns the error text, or nothing when `out` is set; the
+  /// field keeps its value on an error.
+  template <class T, class Read>
+  void Scalar(std::string_view name, T& value, Read&& read);
+  /// An array of `items` (named in the error for a non-array): `readItem(json, index, out)`
+  /// returns an item's error text; the error names "name[index]" when `itemsNamed`.
+  template <class T, class ReadItem>
+  void List(std::string_view name, std::vector<T>& value, std::string_view items,
+            ReadItem&& readItem, bool itemsNamed = false);
+  /// {"object": path} (or null) into `value`; the error text on a bad value.
+  std::optional<std::string> ObjectRef(const nlohmann::json& json, Ref<SceneObject>& value);
+  /// {"template": name} (or null) into `value`; the error text on a bad value.
+  std::optional<std::string> TemplateField(const nlohmann::json& json, TemplateRef& value);
 
   Mode mode_;
   const nlohmann::json& fields_;

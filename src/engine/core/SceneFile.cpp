@@ -47,6 +47,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/platform/Text.hpp"
 
 namespace engine {
 
@@ -101,12 +102,6 @@ struct Origin {
     throw Fault{SceneFileError{file.string(), std::move(object), std::move(text)}};
   }
 };
-
-std::string Join(const std::vector<std::string>& items) {
-  std::string all;
-  for (const auto& item : items) all += (all.empty() ? "" : ", ") + item;
-  return all;
-}
 
 const std::vector<std::string>& ObjectKeys() {
   static const std::vector<std::string> keys{
@@ -225,7 +220,7 @@ ObjectDesc ParseObject(const json& j, const Origin& origin, const std::string& p
       }
     } else {
       origin.Throw(path,
-                   "unknown key \"" + key + "\" (expected one of " + Join(ObjectKeys()) + ")");
+                   "unknown key \"" + key + "\" (expected one of " + JoinNames(ObjectKeys()) + ")");
     }
   }
   return desc;

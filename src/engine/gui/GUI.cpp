@@ -202,6 +202,28 @@ void Release(int id) {
   if (S().activeId == id) S().activeId = 0;
 }
 
+// One press of the pointer on a control, the same for buttons, toggles, repeat buttons, sliders
+// and window drags: taken when the pointer goes down on the control, held while the pointer is
+// held, let go when it comes up (the control is still `active` in that pass, so it can react).
+struct Press {
+  bool hover = false;
+  bool active = false;  // the control holds the pointer in this pass
+  bool began = false;   // ... and took it in this pass
+  bool up = false;      // ... and the pointer came up in this pass
+};
+
+Press TrackPress(int id, const Rect& local) {
+  auto& s = S();
+  Press press;
+  press.hover = Hover(local);
+  const bool wasActive = s.activeId == id;
+  press.active = Claim(id, press.hover);
+  press.began = press.active && !wasActive;
+  press.up = press.active && s.pointer.up;
+  if (press.active && (s.pointer.up || !s.pointer.held)) Release(id);
+  return press;
+}
+
 Color Faded(Color c) {
   if (!GUI::enabled) c.a *= 0.5f;
   return c;
@@ -304,29 +326,41 @@ float SliderImpl(const Rect& rect, float value, float start, float end, const GU
     return horizontal ? Rect{track.x + t * range, track.y, thumbSize, track.height}
                       : Rect{track.x, track.y + t * range, track.width, thumbSize};
   };
-  const bool hover = Hover(track);
-  const bool wasActive = s.activeId == id;
-  const bool active = Claim(id, hover);
+  const Press press = TrackPress(id, track);
+  const bool hover = press.hover, active = press.active;
   const Vector2 p = PointerBeforeMatrix() - Top().origin;
   const float pointerAlong = horizontal ? p.x : p.y;
   const float trackStart = horizontal ? track.x : track.y;
   float newValue = std::clamp(value, lo, hi);
-  if (active && !wasActive) {
+  if (press.began) {
     const Rect current = thumbRect(toT(newValue));
     const bool onThumb = current.Contains(p);
     s.sliderGrab = onThumb ? pointerAlong - (horizontal ? current.x : current.y) : thumbSize / 2;
   }
-  if (active) {
-    if (range > 0) {
-      const float t = std::clamp((pointerAlong - s.sliderGrab - trackStart) / range, 0.0f, 1.0f);
-      newValue = start + t * (end - start);
-    }
-    if (!s.pointer.held) Release(id);
+  if (active && range > 0) {
+    const float t = std::clamp((pointerAlong - s.sliderGrab - trackStart) / range, 0.0f, 1.0f);
+    newValue = start + t * (end - start);
   }
   if (newValue != value) GUI::changed = true;
   DrawStyled(DrawKind::Slider, id, track, {}, slider, hover, active, false);
   DrawStyled(DrawKind::Thumb, id, thumbRect(toT(newValue)), {}, thumb, hover, active, false);
   return newValue;
+}
+
+// A scroll bar along `bar` and its thumb: as long as the visible share of the content, placed
+// by how far it is scrolled (0..maxScroll).
+void DrawScrollbar(int id, const Rect& bar, bool horizontal, float visible, float content,
+                   float scroll, float maxScroll, const GUIStyle& barStyle,
+                   const GUIStyle& thumbStyle) {
+  DrawStyled(DrawKind::Scrollbar, id, bar, {}, barStyle, false, false, false);
+  const float share = content > 0 ? std::min(1.0f, visible / content) : 1.0f;
+  const float t = maxScroll > 0 ? scroll / maxScroll : 0.0f;
+  const float along = horizontal ? bar.width : bar.height;
+  const float thumb = along * share;
+  const float offset = (along - thumb) * t;
+  const Rect thumbRect = horizontal ? Rect{bar.x + offset, bar.y, thumb, bar.height}
+                                    : Rect{bar.x, bar.y + offset, bar.width, thumb};
+  DrawStyled(DrawKind::Thumb, id, thumbRect, {}, thumbStyle, false, false, false);
 }
 
 }  // namespace
@@ -352,17 +386,9 @@ bool GUI::Button(const Rect& rect, const GUIContent& content) {
 }
 bool GUI::Button(const Rect& rect, const GUIContent& content, const GUIStyle& style) {
   const int id = NextId();
-  const bool hover = Hover(rect);
-  const bool active = Claim(id, hover);
-  bool clicked = false;
-  if (active && S().pointer.up) {
-    clicked = hover;
-    Release(id);
-  } else if (active && !S().pointer.held) {
-    Release(id);
-  }
-  DrawStyled(DrawKind::Button, id, rect, content, style, hover, active, false);
-  return clicked;
+  const Press press = TrackPress(id, rect);
+  DrawStyled(DrawKind::Button, id, rect, content, style, press.hover, press.active, false);
+  return press.up && press.hover;  // a click is a press and a release inside
 }
 
 bool GUI::RepeatButton(const Rect& rect, const GUIContent& content) {
@@ -370,12 +396,9 @@ bool GUI::RepeatButton(const Rect& rect, const GUIContent& content) {
 }
 bool GUI::RepeatButton(const Rect& rect, const GUIContent& content, const GUIStyle& style) {
   const int id = NextId();
-  const bool hover = Hover(rect);
-  const bool active = Claim(id, hover);
-  const bool held = active && hover && S().pointer.held;
-  if (active && !S().pointer.held) Release(id);
-  DrawStyled(DrawKind::RepeatButton, id, rect, content, style, hover, active, false);
-  return held;
+  const Press press = TrackPress(id, rect);
+  DrawStyled(DrawKind::RepeatButton, id, rect, content, style, press.hover, press.active, false);
+  return press.active && press.hover && S().pointer.held;
 }
 
 bool GUI::Toggle(const Rect& rect, bool value, const GUIContent& content) {
@@ -383,18 +406,12 @@ bool GUI::Toggle(const Rect& rect, bool value, const GUIContent& content) {
 }
 bool GUI::Toggle(const Rect& rect, bool value, const GUIContent& content, const GUIStyle& style) {
   const int id = NextId();
-  const bool hover = Hover(rect);
-  const bool active = Claim(id, hover);
-  if (active && S().pointer.up) {
-    if (hover) {
-      value = !value;
-      changed = true;
-    }
-    Release(id);
-  } else if (active && !S().pointer.held) {
-    Release(id);
+  const Press press = TrackPress(id, rect);
+  if (press.up && press.hover) {
+    value = !value;
+    changed = true;
   }
-  DrawStyled(DrawKind::Toggle, id, rect, content, style, hover, active, value);
+  DrawStyled(DrawKind::Toggle, id, rect, content, style, press.hover, press.active, value);
   return value;
 }
 
@@ -503,12 +520,9 @@ void GUI::DragWindow(const Rect& dragRect) {
   auto& s = S();
   if (!ENGINE_CHECK(s.currentWindow != 0, "GUI: DragWindow called outside a window function"))
     return;
-  const int id = NextId();
-  const bool hover = Hover(dragRect);
-  const bool wasActive = s.activeId == id;
-  const bool active = Claim(id, hover);
-  if (active && wasActive) s.windows[s.currentWindow].pendingMove += PointerDeltaBeforeMatrix();
-  if (active && !s.pointer.held) Release(id);
+  const Press press = TrackPress(NextId(), dragRect);
+  if (press.active && !press.began)
+    s.windows[s.currentWindow].pendingMove += PointerDeltaBeforeMatrix();
 }
 
 void GUI::DragWindow() { DragWindow({0, 0, 1e6f, 1e6f}); }
@@ -547,22 +561,12 @@ Vector2 GUI::BeginScrollView(const Rect& rect, Vector2 scroll, const Rect& viewR
 
   DrawStyled(DrawKind::ScrollView, id, rect, {}, sk.scrollView, hover, false, false);
   if (needV) {
-    const Rect bar{clip.xMax(), rect.y, barW, clip.height};
-    DrawStyled(DrawKind::Scrollbar, id, bar, {}, sk.verticalScrollbar, false, false, false);
-    const float share = viewRect.height > 0 ? std::min(1.0f, clip.height / viewRect.height) : 1.0f;
-    const float thumbH = bar.height * share;
-    const float t = maxScroll.y > 0 ? scroll.y / maxScroll.y : 0.0f;
-    DrawStyled(DrawKind::Thumb, id, {bar.x, bar.y + (bar.height - thumbH) * t, barW, thumbH}, {},
-               sk.verticalScrollbarThumb, false, false, false);
+    DrawScrollbar(id, {clip.xMax(), rect.y, barW, clip.height}, false, clip.height, viewRect.height,
+                  scroll.y, maxScroll.y, sk.verticalScrollbar, sk.verticalScrollbarThumb);
   }
   if (needH) {
-    const Rect bar{rect.x, clip.yMax(), clip.width, barH};
-    DrawStyled(DrawKind::Scrollbar, id, bar, {}, sk.horizontalScrollbar, false, false, false);
-    const float share = viewRect.width > 0 ? std::min(1.0f, clip.width / viewRect.width) : 1.0f;
-    const float thumbW = bar.width * share;
-    const float t = maxScroll.x > 0 ? scroll.x / maxScroll.x : 0.0f;
-    DrawStyled(DrawKind::Thumb, id, {bar.x + (bar.width - thumbW) * t, bar.y, thumbW, barH}, {},
-               sk.horizontalScrollbarThumb, false, false, false);
+    DrawScrollbar(id, {rect.x, clip.yMax(), clip.width, barH}, true, clip.width, viewRect.width,
+                  scroll.x, maxScroll.x, sk.horizontalScrollbar, sk.horizontalScrollbarThumb);
   }
   const Rect absClip = ToAbs(clip);
   const Group& parent = Top();

@@ -28,6 +28,20 @@ inline std::string ToLower(std::string_view text) {
   return lower;
 }
 
+/// The names of `names` (any range of strings) in order, with `separator` between each two:
+/// "speed, target, mass". Messages list what was expected with it.
+template <class Names>
+std::string JoinNames(const Names& names, std::string_view separator = ", ") {
+  std::string all;
+  bool first = true;
+  for (const auto& name : names) {
+    if (!first) all += separator;
+    all += name;
+    first = false;
+  }
+  return all;
+}
+
 /// Equal when ASCII letter case is ignored.
 inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
