@@ -505,6 +505,15 @@ int main(int argc, char** argv) {
     std::cerr << "artillery: cannot open the first scene: " << *error << "\n";
     return 1;
   }
+  // A headless run is a test or a script: a scene that fails to load later ends it with an error
+  // (the log has named the file and the fault); a player in a window keeps the current scene.
+  std::optional<std::string> sceneFailure;
+  if (backend->headless()) {
+    engine::Scenes::sceneLoadFailed().Subscribe([&sceneFailure](const std::string& message) {
+      if (!sceneFailure) sceneFailure = message;
+      engine::Application::Quit();
+    });
+  }
   // A capture without a frame budget ends the run with the captured frame.
   if (options.atFrame && !options.frames) options.frames = *options.atFrame;
   GuiScript guiScript(options, dynamic_cast<engine::DesktopBackend*>(backend.get()));
@@ -518,6 +527,10 @@ int main(int argc, char** argv) {
   const auto frames = engine::RunFrameLoop(engine, *backend, options.frames);
   engine::Log::Info("Stopped after " + std::to_string(frames) + " frames" +
                     (engine::Application::quitRequested() ? " (quit requested)" : ""));
+  if (sceneFailure) {
+    std::cerr << "artillery: " << *sceneFailure << "\n";
+    return 1;
+  }
   // A bad configuration file has already logged its message and asked to quit.
   if (ZQConfigsParser::ZQParseJsonConfig::buildParamsError ||
       ZQConfigsParser::ZQParseJsonConfig::projectInfoError) {

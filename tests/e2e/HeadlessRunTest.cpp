@@ -1,6 +1,6 @@
 // A run nobody watches: without a frame budget it plays by itself and ends, it keeps its
-// stored preferences out of the person's own data folder, and a scene list that names a
-// scene file that is not there is refused at start.
+// stored preferences out of the person's own data folder, a scene list that names a scene
+// file that is not there is refused at start, and a scene that fails to load later ends the run.
 
 #include <gtest/gtest.h>
 
@@ -90,6 +90,21 @@ TEST_F(HeadlessRunTest, AScenesListNamingAMissingFileIsRefusedAtStart) {
   EXPECT_EQ(result.status, 1) << result.output;
   EXPECT_NE(result.output.find("names the scene \"Level9\""), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("Level9.json does not exist"), std::string::npos) << result.output;
+}
+
+// Level 1 is only read when the autoplayer leaves the menu for it, long after start-up.
+TEST_F(HeadlessRunTest, ASceneThatFailsToLoadLaterEndsTheRunWithItsFileAndFault) {
+  fs::copy(fs::path(ARTILLERY_SOURCE_DIR) / "content", content(), fs::copy_options::recursive);
+  std::ofstream(content() / "scenes" / "Level1.json", std::ios::trunc)
+      << R"({"objects": [{"name": "Ground", "position": [0, 1e300, 0]}]})";
+  const auto result =
+      Run("--headless --autoplay --frames 3000 --content " + ShellQuote(content().string()));
+  EXPECT_EQ(result.status, 1) << result.output;
+  const std::string line = "artillery: Scene load failed: " +
+                           (content() / "scenes" / "Level1.json").string() +
+                           ": object \"Ground\": \"position\"[1]: number 1e+300 is out of range";
+  EXPECT_NE(result.output.find(line), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("(quit requested)"), std::string::npos) << result.output;
 }
 
 }  // namespace

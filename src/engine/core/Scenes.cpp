@@ -27,6 +27,7 @@ struct ScenesState {
   SceneInfo active;
   std::optional<PendingLoad> pending;
   Event<const SceneInfo&, LoadSceneMode> loaded;
+  Event<const std::string&> loadFailed;
 };
 
 ScenesState& State() {
@@ -34,10 +35,15 @@ ScenesState& State() {
   return state;
 }
 
+void LoadFailed(const std::string& message) {
+  Log::Error(message);
+  State().loadFailed.Invoke(message);
+}
+
 std::shared_ptr<AsyncOperation> Request(int buildIndex, bool async) {
   auto& s = State();
   if (buildIndex < 0 || buildIndex >= static_cast<int>(s.entries.size())) {
-    Log::Error("Scene with build index " + std::to_string(buildIndex) +
+    LoadFailed("Scene with build index " + std::to_string(buildIndex) +
                " couldn't be loaded because it is not in the build's scene list (" +
                std::to_string(s.entries.size()) + " scenes)");
     return nullptr;
@@ -55,7 +61,7 @@ std::shared_ptr<AsyncOperation> Request(int buildIndex, bool async) {
 int IndexOrLog(std::string_view name) {
   const int index = Scenes::BuildIndexOf(name);
   if (index < 0) {
-    Log::Error("Scene '" + std::string(name) +
+    LoadFailed("Scene '" + std::string(name) +
                "' couldn't be loaded because it is not in the build's scene list");
   }
   return index;
@@ -193,6 +199,8 @@ std::optional<std::string> Scenes::LoadSceneNow(int buildIndex) {
 
 Event<const SceneInfo&, LoadSceneMode>& Scenes::sceneLoaded() { return State().loaded; }
 
+Event<const std::string&>& Scenes::sceneLoadFailed() { return State().loadFailed; }
+
 void Scenes::ApplyPendingLoad() {
   auto& s = State();
   if (!s.pending) return;
@@ -202,7 +210,7 @@ void Scenes::ApplyPendingLoad() {
   }
   const PendingLoad load = *s.pending;
   s.pending.reset();
-  if (auto error = LoadSceneNow(load.buildIndex)) Log::Error("Scene load failed: " + *error);
+  if (auto error = LoadSceneNow(load.buildIndex)) LoadFailed("Scene load failed: " + *error);
   load.operation->progress = 1;
   load.operation->isDone = true;
 }

@@ -80,6 +80,11 @@ class Scenes {
   /// Raised after a scene's objects have been created (their OnCreate/OnEnable done).
   static Event<const SceneInfo&, LoadSceneMode>& sceneLoaded();
 
+  /// Raised with the logged message when a requested load fails: an index or name not in the
+  /// build, or a scene file that cannot be read (which names the file and the fault). The
+  /// current scene then stays.
+  static Event<const std::string&>& sceneLoadFailed();
+
   /// Engine use: applies a load that is due at the end of this frame.
   static void ApplyPendingLoad();
   /// Engine use: back to no scenes.

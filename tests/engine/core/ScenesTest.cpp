@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Scenes.hpp"
@@ -113,6 +116,36 @@ TEST_F(ScenesTest, UnknownScenesAreLoggedAndIgnored) {
   EXPECT_TRUE(harness.LogContains("build index 7"));
   EXPECT_TRUE(harness.LogContains("'Nowhere'"));
   EXPECT_TRUE(Scenes::LoadSceneNow(-1).has_value());
+}
+
+// Every failed request is announced, so a runner can treat it as the failure it is; the message
+// of a bad file names the file and its fault.
+TEST_F(ScenesTest, FailedLoadsAreAnnouncedWithFileAndFault) {
+  const auto broken = harness.contentRoot() / "scenes" / "Broken.json";
+  std::filesystem::create_directories(broken.parent_path());
+  std::ofstream(broken) << R"({"objects": [{"name": "A", "scale": [1, 1]}]})";
+  auto entries = Scenes::buildList();
+  entries.push_back({"Broken", broken, {}});
+  harness.SetScenes(entries);
+  std::vector<std::string> failures;
+  Scenes::sceneLoadFailed().Subscribe([&](const std::string& m) { failures.push_back(m); });
+  harness.LoadScene(0);
+  Scenes::LoadScene("Broken");
+  harness.Step();
+  Scenes::LoadSceneAsync(2);
+  harness.Step(3);
+  Scenes::LoadScene(9);
+  Scenes::LoadScene("Nowhere");
+  EXPECT_EQ(Scenes::GetActiveScene().name, "Start");
+  ASSERT_EQ(failures.size(), 4u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(failures[i], "Scene load failed: " + broken.string() +
+                               ": object \"A\": \"scale\" must be an array of 3 numbers, got "
+                               "array of 2");
+  }
+  EXPECT_NE(failures[2].find("build index 9"), std::string::npos);
+  EXPECT_NE(failures[3].find("'Nowhere'"), std::string::npos);
+  EXPECT_TRUE(harness.LogContains("Scene load failed: " + broken.string()));
 }
 
 TEST_F(ScenesTest, BuildListFileErrorsAreClear) {
