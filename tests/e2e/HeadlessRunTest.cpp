@@ -100,9 +100,9 @@ TEST_F(HeadlessRunTest, ASceneThatFailsToLoadLaterEndsTheRunWithItsFileAndFault)
   const auto result =
       Run("--headless --autoplay --frames 3000 --content " + ShellQuote(content().string()));
   EXPECT_EQ(result.status, 1) << result.output;
-  const std::string line = "artillery: Scene load failed: " +
-                           (content() / "scenes" / "Level1.json").string() +
-                           ": object \"Ground\": \"position\"[1]: number 1e+300 is out of range";
+  const std::string line =
+      "artillery: Scene load failed: " + (content() / "scenes" / "Level1.json").string() +
+      ": object \"Ground\": \"position\"[1]: number 1e+300 is out of range";
   EXPECT_NE(result.output.find(line), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("(quit requested)"), std::string::npos) << result.output;
 }
