@@ -238,7 +238,9 @@ struct GlRenderer::State {
   // undefined.
   static void UseBoundVertices() {
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+    auto at = [](std::size_t offset) {
+      return reinterpret_cast<const void*>(offset);  // NOLINT(performance-no-int-to-ptr): GL's API
+    };
     glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
     glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, nx)));
     glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));

@@ -20,7 +20,7 @@ class Texture2D {
   Texture2D(int width, int height);
 
   /// Most pixels an image may decode to (64 MB of RGBA); larger headers are refused unread.
-  static constexpr std::int64_t kMaxPixels = 4096 * 4096;
+  static constexpr std::int64_t kMaxPixels = std::int64_t{4096} * 4096;
 
   /// Decodes PNG, JPEG, BMP, TGA or GIF bytes; null when the bytes are no image, are larger
   /// than kMaxPixels, or are not of the format `extension` (".png", ".jpg", ...; empty: any)
