@@ -1,12 +1,14 @@
 // Engine paths that must grow linearly with their work, each at 1k, 10k and 100k: a 10 times
 // larger input may cost at most about 12 times as much (scripts/bench-ratios.py divides
-// neighbouring sizes). Each iteration times only the step under test (manual time): the
-// set-up before it is not counted.
+// neighbouring sizes). Each iteration times only the step under test, in the thread's CPU time
+// (manual time): the set-up before it is not counted, nor other work on a busy machine.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +24,16 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Thread CPU time: other work on a busy machine does not count, preemption does not either.
+struct Clock {
+  using duration = std::chrono::nanoseconds;
+  using time_point = std::chrono::time_point<Clock, duration>;
+  static time_point now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return time_point(duration(std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec));
+  }
+};
 
 // Times one call and records it as the iteration's time.
 template <class F>

@@ -31,6 +31,24 @@ AT_MOST = [
      "BM_Replay10000HeldBackEvents", "BM_PlainLoop10000BridgeCalls", "real_time", None),
 ]
 
+# Physics part of a frame vs the bare Bullet step of the same bodies.
+for _state in ("Moving", "Sleeping"):
+    for _n in (100, 1000, 5000):
+        AT_MOST.append((
+            f"physics step, {_n} balls {_state.lower()}, engine vs bare Bullet",
+            f"BM_Physics_{_state}_Engine/{_n}/manual_time",
+            f"BM_Physics_{_state}_Bullet/{_n}/manual_time", "real_time", 1.25))
+
+# Ratios a benchmark reports itself as a counter: (label, benchmark, counter, goal).
+COUNTERS = [
+    ("menu's first frame vs an empty scene's, whole process, min of interleaved runs",
+     "BM_Process_MenuFirstFrame/iterations:1", "ratio_min", 1.5),
+    ("menu's first frame vs an empty scene's, whole process, median of interleaved runs",
+     "BM_Process_MenuFirstFrame/iterations:1", "ratio_median", 1.5),
+] + [(f"level {_level}: whole headless frame, percent of the 16.7 ms budget",
+      f"BM_Physics_LevelFrame/{_level}/iterations:120", "budget_percent", None)
+     for _level in range(1, 6)]
+
 # Speed ratios: baseline time / measured time must reach at least the goal.
 AT_LEAST = [
     ("JSON decode zq_builds.txt, speed vs nlohmann/json",
@@ -77,6 +95,9 @@ def rows(results):
         if measured in results and baseline in results:
             ratio = time_of(results[measured], key) / time_of(results[baseline], key)
             yield label, ratio, goal
+    for label, name, counter, goal in COUNTERS:
+        if name in results and counter in results[name]:
+            yield label, results[name][counter], goal
     for label, measured, baseline, goal in AT_LEAST:
         if measured in results and baseline in results:
             ratio = results[baseline]["real_time"] / results[measured]["real_time"]

@@ -28,6 +28,7 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(const Vector3& worldPosition) {
   localPosition_ =
       parent_ != nullptr ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+  ++changes_;
 }
 
 Quaternion Transform::rotation() const {
@@ -38,6 +39,7 @@ void Transform::SetRotation(const Quaternion& worldRotation) {
   const Quaternion q = Quaternion::Normalize(worldRotation);
   localRotation_ =
       parent_ != nullptr ? Quaternion::Normalize(Quaternion::Inverse(parent_->rotation()) * q) : q;
+  ++changes_;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -148,6 +150,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Transform* oldParent = parent_;
   Unlink();
   parent_ = newParent;
+  ++changes_;
   if (newParent != nullptr) newParent->children_.push_back(this);
   if (worldPositionStays) AdoptWorld(worldPos, worldRot, world, newParent);
 
@@ -199,6 +202,7 @@ void Transform::DetachFromHierarchy() {
     const Quaternion rot = child->rotation();
     const Matrix4x4 world = child->localToWorldMatrix();
     child->parent_ = nullptr;
+    ++child->changes_;
     child->AdoptWorld(pos, rot, world, nullptr);
   }
   children_.clear();
@@ -216,10 +220,12 @@ void Transform::Unlink() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  ++changes_;
 }
 
 void Transform::AdoptWorld(const Vector3& worldPos, const Quaternion& worldRot,
                            const Matrix4x4& world, const Transform* newParent) {
+  ++changes_;
   if (newParent == nullptr) {
     localPosition_ = worldPos;
     localRotation_ = Quaternion::Normalize(worldRot);

@@ -4,6 +4,7 @@
 // non-owning: the owning scene objects keep them valid and call DetachFromHierarchy on destroy.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Matrix4x4.hpp"
@@ -32,15 +33,27 @@ class Transform {
   TransformOwner* owner() const { return owner_; }
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    ++changes_;
+  }
   Quaternion localRotation() const { return localRotation_; }
   /// Stored normalised.
-  void SetLocalRotation(const Quaternion& q) { localRotation_ = Quaternion::Normalize(q); }
+  void SetLocalRotation(const Quaternion& q) {
+    localRotation_ = Quaternion::Normalize(q);
+    ++changes_;
+  }
   /// Degrees, each in [0, 360), derived from the local rotation.
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = Quaternion::Euler(degrees); }
+  void SetLocalEulerAngles(const Vector3& degrees) {
+    localRotation_ = Quaternion::Euler(degrees);
+    ++changes_;
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(const Vector3& s) { localScale_ = s; }
+  void SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    ++changes_;
+  }
 
   Vector3 position() const;
   void SetPosition(const Vector3& worldPosition);
@@ -87,6 +100,10 @@ class Transform {
   void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up());
   void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up());
 
+  /// Counts changes of the local values and of the parent link (it wraps). The same count on a
+  /// root means the same world values, so a reader that saw it can skip comparing them.
+  std::uint32_t changes() const { return changes_; }
+
   Transform* parent() const { return parent_; }
   /// nullptr makes this a root. With worldPositionStays the world position, rotation and (as far
   /// as possible) scale are kept; otherwise the local values are kept. A parent that is this
@@ -123,6 +140,7 @@ class Transform {
   Vector3 localScale_ = Vector3::one();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  std::uint32_t changes_ = 0;
 };
 
 }  // namespace engine

@@ -35,9 +35,6 @@ btVector3 PointVelocity(const PhysicsBody& b, const btVector3& point) {
 
 }  // namespace
 
-bool PhysicsBody::dynamic() const { return rigidbody && !rigidbody->isKinematic(); }
-bool PhysicsBody::kinematic() const { return rigidbody && rigidbody->isKinematic(); }
-
 Collider* PhysicsBody::ColliderAt(int index) const {
   if (colliders.empty()) return nullptr;
   if (!compound || index < 0 || index >= static_cast<int>(colliders.size()))
@@ -157,6 +154,8 @@ void PhysicsWorld::Rebuild(PhysicsBody& entry) {
   SceneObject& object = *entry.object;
   Rigidbody* rb = entry.rigidbody.get();
   const bool dynamic = rb && !rb->isKinematic();
+  entry.isDynamic = dynamic;
+  entry.isKinematic = rb && rb->isKinematic();
 
   if (rb) {
     std::erase_if(entry.colliders, [&](const Ref<Collider>& c) {
@@ -227,58 +226,69 @@ void PhysicsWorld::Rebuild(PhysicsBody& entry) {
   }
   entry.syncedPosition = object.transform().position();
   entry.syncedRotation = object.transform().rotation();
+  entry.syncedChanges = object.transform().changes();
+}
+
+bool PhysicsWorld::Unmoved(const PhysicsBody& entry, const Transform& t) {
+  if (t.parent() == nullptr && t.changes() == entry.syncedChanges) return true;
+  return SameBits(t.position(), entry.syncedPosition) &&
+         SameBits(t.rotation(), entry.syncedRotation);
+}
+
+void PhysicsWorld::RecordSynced(PhysicsBody& entry, const Transform& t) {
+  if (t.parent() == nullptr && t.changes() == entry.syncedChanges) return;
+  entry.syncedPosition = t.position();
+  entry.syncedRotation = t.rotation();
+  entry.syncedChanges = t.changes();
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
+  // After Flush every entry's object and components are alive: a change of any of them marks
+  // the entry, and Flush rebuilds or drops it. So raw pointers are safe until the step ends.
   for (auto& entry : bodies_) {
-    SceneObject* object = entry->object.get();
-    if (!object || !entry->body) continue;
+    if (!entry->body) continue;
     btRigidBody& body = *entry->body;
-    Transform& t = object->transform();
+    Transform& t = entry->key->transform();
     if (entry->movePosition) t.SetPosition(*entry->movePosition);
     if (entry->moveRotation) t.SetRotation(*entry->moveRotation);
     entry->movePosition.reset();
     entry->moveRotation.reset();
-    const Vector3 position = t.position();
-    const Quaternion rotation = t.rotation();
-    const bool moved =
-        !SameBits(position, entry->syncedPosition) || !SameBits(rotation, entry->syncedRotation);
     if (entry->kinematic()) {
       // Bullet derives the kinematic body's velocity from this move.
-      body.setWorldTransform(btTransform(ToBt(rotation), ToBt(position)));
-    } else if (moved) {
-      const btTransform placed(ToBt(rotation), ToBt(position));
+      body.setWorldTransform(btTransform(ToBt(t.rotation()), ToBt(t.position())));
+    } else if (!Unmoved(*entry, t)) {
+      const btTransform placed(ToBt(t.rotation()), ToBt(t.position()));
       body.setWorldTransform(placed);
       body.setInterpolationWorldTransform(placed);
       body.activate(true);
       dynamics_->updateSingleAabb(&body);
     }
     if (entry->dynamic()) {
-      const Rigidbody& rb = *entry->rigidbody;
+      const Rigidbody& rb = *entry->rigidbody.get();
       if (rb.drag() > 0)
         body.setLinearVelocity(body.getLinearVelocity() * (1 / (1 + rb.drag() * dt)));
       if (rb.angularDrag() > 0) {
         body.setAngularVelocity(body.getAngularVelocity() * (1 / (1 + rb.angularDrag() * dt)));
       }
     }
-    entry->preLinear = entry->rigidbody ? body.getLinearVelocity() : btVector3(0, 0, 0);
-    entry->preAngular = entry->rigidbody ? body.getAngularVelocity() : btVector3(0, 0, 0);
+    const bool moving = entry->isDynamic || entry->isKinematic;
+    entry->preLinear = moving ? body.getLinearVelocity() : btVector3(0, 0, 0);
+    entry->preAngular = moving ? body.getAngularVelocity() : btVector3(0, 0, 0);
     entry->preCentre = body.getWorldTransform().getOrigin();
   }
 }
 
 void PhysicsWorld::SyncAfterStep() {
   for (auto& entry : bodies_) {
-    SceneObject* object = entry->object.get();
-    if (!object || !entry->body) continue;
-    Transform& t = object->transform();
-    if (entry->dynamic()) {
+    if (!entry->body) continue;
+    Transform& t = entry->key->transform();
+    // A sleeping body has not moved, and its transform already holds where it rests.
+    if (entry->dynamic() && entry->body->isActive()) {
       const btTransform& w = entry->body->getWorldTransform();
       t.SetPosition(FromBt(w.getOrigin()));
       t.SetRotation(FromBt(w.getRotation()));
     }
-    entry->syncedPosition = t.position();
-    entry->syncedRotation = t.rotation();
+    RecordSynced(*entry, t);
   }
 }
 
@@ -293,12 +303,12 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::DeliverNewContacts() {
   struct NewContact {
-    std::pair<std::uint64_t, std::uint64_t> key;
     Ref<SceneObject> objectA, objectB;
     Collision forA, forB;
   };
   std::vector<NewContact> fresh;
-  std::set<std::pair<std::uint64_t, std::uint64_t>> touching;
+  ++step_;
+  touchingNow_ = 0;
   const int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -306,14 +316,18 @@ void PhysicsWorld::DeliverNewContacts() {
     auto* a = static_cast<PhysicsBody*>(m->getBody0()->getUserPointer());
     auto* b = static_cast<PhysicsBody*>(m->getBody1()->getUserPointer());
     if (!a || !b || !a->object || !b->object) continue;
-    const std::pair<std::uint64_t, std::uint64_t> key = std::minmax(a->id, b->id);
-    touching.insert(key);
-    if (touching_.count(key)) continue;
-    auto found =
-        std::find_if(fresh.begin(), fresh.end(), [&](const NewContact& c) { return c.key == key; });
-    if (found == fresh.end()) {
+    Touch& touch = touches_[std::minmax(a->id, b->id)];
+    if (touch.step != step_) {
+      ++touchingNow_;
+      const bool before = touch.step + 1 == step_;
+      touch.step = step_;
+      touch.fresh = -1;
+      if (before) continue;
+    } else if (touch.fresh < 0) {
+      continue;  // another manifold of a pair that was touching before
+    }
+    if (touch.fresh < 0) {
       NewContact c;
-      c.key = key;
       c.objectA = a->object;
       c.objectB = b->object;
       c.forA.gameObject = b->object;
@@ -333,22 +347,25 @@ void PhysicsWorld::DeliverNewContacts() {
       c.forB.relativeVelocity = FromBt(-relative);
       c.forA.collider = Ref<Collider>(b->ColliderAt(d.m_index1));
       c.forB.collider = Ref<Collider>(a->ColliderAt(d.m_index0));
+      touch.fresh = static_cast<int>(fresh.size());
       fresh.push_back(std::move(c));
-      found = fresh.end() - 1;
     }
+    NewContact& found = fresh[static_cast<std::size_t>(touch.fresh)];
     for (int p = 0; p < m->getNumContacts(); ++p) {
       const btManifoldPoint& pt = m->getContactPoint(p);
       const Vector3 at = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
       const Vector3 normal = FromBt(pt.m_normalWorldOnB);  // from B towards A
       Ref<Collider> colliderA(a->ColliderAt(pt.m_index0));
       Ref<Collider> colliderB(b->ColliderAt(pt.m_index1));
-      found->forA.contacts.push_back(
+      found.forA.contacts.push_back(
           {at, normal, static_cast<float>(pt.getDistance()), colliderA, colliderB});
-      found->forB.contacts.push_back(
+      found.forB.contacts.push_back(
           {at, -normal, static_cast<float>(pt.getDistance()), colliderB, colliderA});
     }
   }
-  touching_ = std::move(touching);
+  if (touches_.size() > 2 * touchingNow_ + 64) {
+    std::erase_if(touches_, [&](const auto& entry) { return entry.second.step != step_; });
+  }
 
   // Callbacks may add, move or destroy bodies: they run after the walk over Bullet's contacts.
   World* world = World::TryCurrent();

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -24,6 +23,7 @@ namespace engine {
 class Collider;
 class Rigidbody;
 class SceneObject;
+class Transform;
 
 inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
 inline Vector3 FromBt(const btVector3& v) {
@@ -45,9 +45,14 @@ struct PhysicsBody {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;  // children first, then the compound
   std::unique_ptr<btRigidBody> body;
   bool dirty = true;
-  // The transform as the world last left it: a different one means the object was moved.
+  // Read from the components when the body is built (any change of them rebuilds it).
+  bool isDynamic = false;
+  bool isKinematic = false;
+  // The transform as the world last left it: a different one means the object was moved. The
+  // same change count on a root says so without reading the transform's world values.
   Vector3 syncedPosition;
   Quaternion syncedRotation;
+  std::uint32_t syncedChanges = 0;
   // Before the step, for the relative velocity of new contacts.
   btVector3 preLinear{0, 0, 0};
   btVector3 preAngular{0, 0, 0};
@@ -55,8 +60,8 @@ struct PhysicsBody {
   std::optional<Vector3> movePosition;
   std::optional<Quaternion> moveRotation;
 
-  bool dynamic() const;
-  bool kinematic() const;
+  bool dynamic() const { return isDynamic; }
+  bool kinematic() const { return isKinematic; }
   /// The collider of a contact's child index (-1 or out of range: the first).
   Collider* ColliderAt(int index) const;
 };
@@ -93,6 +98,21 @@ class PhysicsWorld {
   void SyncBeforeStep(float dt);
   void SyncAfterStep();
   void DeliverNewContacts();
+  /// Whether the object's transform still holds what the world last left in it.
+  static bool Unmoved(const PhysicsBody& entry, const Transform& t);
+  static void RecordSynced(PhysicsBody& entry, const Transform& t);
+
+  using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+  struct PairHash {
+    std::size_t operator()(const PairKey& key) const {
+      return std::hash<std::uint64_t>()(key.first * 0x9E3779B97F4A7C15ull ^ key.second);
+    }
+  };
+  /// A pair of bodies seen touching: on which step last, and its new contact of that step.
+  struct Touch {
+    std::uint64_t step = 0;
+    int fresh = -1;  // index into the step's new contacts, -1: it was touching before
+  };
 
   Vector3 gravity_{0, -9.81f, 0};
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -104,7 +124,11 @@ class PhysicsWorld {
   std::unordered_map<const SceneObject*, PhysicsBody*> byObject_;
   bool pending_ = false;
   std::uint64_t nextId_ = 1;
-  std::set<std::pair<std::uint64_t, std::uint64_t>> touching_;  // pairs in contact last step
+  // Pairs seen touching; a pair is new when it did not touch on the step before. Entries of
+  // pairs that came apart are dropped in bulk, so a lasting contact costs one lookup a step.
+  std::unordered_map<PairKey, Touch, PairHash> touches_;
+  std::size_t touchingNow_ = 0;
+  std::uint64_t step_ = 0;
 };
 
 }  // namespace engine

@@ -65,6 +65,35 @@ TEST_F(PhysicsTest, CollisionEnterReachesBothObjectsOncePerNewContact) {
   EXPECT_NEAR(ballLog->entries[1].relativeVelocity.magnitude(), std::sqrt(2 * 9.81f * 1.5f), 0.4f);
 }
 
+TEST_F(PhysicsTest, ManyRestingContactsFireOnceAndAgainAfterTheyParted) {
+  // Enough pairs that the record of past contacts is pruned while they are apart; one ball
+  // rests under a parent object that is moved instead of the ball itself.
+  Ground();
+  std::vector<CollisionLog*> logs;
+  for (int i = 0; i < 80; ++i) {
+    SceneObject* ball =
+        Ball("Ball", {static_cast<float>(i % 10) * 2, 0.6f, static_cast<float>(i / 10) * 2});
+    logs.push_back(ball->AddComponent<CollisionLog>());
+  }
+  SceneObject* holder = SceneObject::Create("Holder");
+  holder->transform().SetPosition({-10, 0, 0});
+  SceneObject* child = Ball("Child", {-10, 0.6f, 0});
+  child->SetParent(holder);
+  logs.push_back(child->AddComponent<CollisionLog>());
+  harness.Step(200);  // landed and asleep
+  for (auto* log : logs) ASSERT_EQ(log->entries.size(), 1u) << log->name();
+  EXPECT_TRUE(child->GetComponent<Rigidbody>()->IsSleeping());
+
+  for (std::size_t i = 0; i + 1 < logs.size(); ++i) {
+    Transform& t = logs[i]->transform();
+    t.SetPosition(t.position() + Vector3{0, 2, 0});
+  }
+  holder->transform().SetPosition({-10, 2, 0});
+  harness.Step(200);
+  for (auto* log : logs) EXPECT_EQ(log->entries.size(), 2u) << log->name();
+  EXPECT_NEAR(child->transform().position().y, 0.5f, 0.05f) << "fell back to the ground";
+}
+
 TEST_F(PhysicsTest, CollisionEnterNamesTheColliderOfACompoundBody) {
   SceneObject* wall = SceneObject::Create("Wall");
   wall->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
