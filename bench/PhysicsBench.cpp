@@ -7,13 +7,13 @@
 // The shipped levels are too small for a ratio to mean much: for them the whole frame is timed
 // and reported as a share of the 16.7 ms budget (counter budget_percent).
 
-#include <btBulletDynamicsCommon.h>
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <ctime>
-#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -5,10 +5,10 @@
 // scene), and the peak resident memory of each process.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,7 +34,7 @@ struct Run {
 
 Run RunRunner(const fs::path& content, const fs::path& dataDir) {
   const std::string runner = ARTILLERY_RUNNER;
-  std::vector<std::string> args{runner,    "--headless", "--frames",          "1",
+  std::vector<std::string> args{runner,      "--headless",     "--frames",   "1",
                                 "--content", content.string(), "--data-dir", dataDir.string()};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -76,8 +76,8 @@ double Min(const std::vector<double>& values) {
 }
 
 void BM_Process_MenuFirstFrame(benchmark::State& state) {
-  const fs::path temp = fs::temp_directory_path() / ("artillery-process-bench-" +
-                                                     std::to_string(::getpid()));
+  const fs::path temp =
+      fs::temp_directory_path() / ("artillery-process-bench-" + std::to_string(::getpid()));
   const fs::path empty = EmptyContent(temp / "empty");
   const fs::path shipped = fs::path(ARTILLERY_SOURCE_DIR) / "content";
   std::vector<double> menu, bare, menuPeak, barePeak;

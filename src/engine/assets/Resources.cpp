@@ -389,9 +389,15 @@ std::optional<std::vector<std::uint8_t>> Resources::ReadFile(const fs::path& fil
   std::vector<std::uint8_t> bytes;
   std::error_code ec;
   const auto size = fs::file_size(file, ec);
-  if (!ec) bytes.reserve(static_cast<std::size_t>(size));
+  // One read of the whole file where its size is known; then on in pieces, for a file that
+  // grew meanwhile or reports no size.
+  if (!ec && size > 0) {
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+  }
   char buffer[64 * 1024];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+  while (in && (in.read(buffer, sizeof buffer) || in.gcount() > 0)) {
     bytes.insert(bytes.end(), buffer, buffer + in.gcount());
   }
   if (in.bad()) return std::nullopt;

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "engine/assets/Resources.hpp"
 #include "engine/gui/FontFileCheck.hpp"
 #include "engine/platform/Log.hpp"
 
@@ -80,9 +81,8 @@ constexpr float kFallbackAscent = 0.8f;
 constexpr float kFallbackLineHeight = 1.15f;
 
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  auto bytes = Resources::ReadFile(path);
+  return bytes ? std::move(*bytes) : std::vector<std::uint8_t>{};
 }
 
 std::vector<std::filesystem::path> FontFolders() {

@@ -21,8 +21,8 @@ std::shared_ptr<Texture2D> LoadTextureFile(const std::filesystem::path& file) {
     return nullptr;
   }
   std::string error;
-  auto texture =
-      Texture2D::FromImage(*bytes, file.stem().string(), &error, file.extension().string());
+  auto texture = Texture2D::FromImageOnFirstUse(std::move(*bytes), file.stem().string(), &error,
+                                                file.extension().string());
   if (!texture)
     Log::Error("Texture2D: " + file.string() + " is no image that can be decoded: " + error);
   return texture;

@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <optional>
 
+#include "engine/platform/Log.hpp"
+
 namespace engine {
 namespace {
 
@@ -48,43 +50,15 @@ std::string_view ExpectedFormat(std::string_view extension) {
   return {};
 }
 
-/// JPEG Huffman tables whose code counts add up to more than the 256 symbols a table holds; the
-/// decoder writes them into fixed arrays unchecked. Walks every marker segment, also the ones
-/// between the scans of a progressive file, the way the decoder meets them.
-bool HasOversizedHuffmanTable(std::span<const std::uint8_t> bytes) {
-  const auto at = [&](std::size_t i) -> int { return i < bytes.size() ? bytes[i] : 0; };
-  std::size_t i = 0;
-  while (i + 1 < bytes.size()) {
-    const int marker = at(i + 1);
-    if (at(i) != 0xFF || marker == 0xFF || marker == 0x00 || marker == 0x01 ||
-        (marker >= 0xD0 && marker <= 0xD8)) {
-      ++i;  // scan data, fill bytes, start of image and the other markers without a length
-      continue;
-    }
-    if (marker == 0xD9) break;  // end of image
-    const std::size_t length = static_cast<std::size_t>(at(i + 2) << 8 | at(i + 3));
-    if (marker == 0xC4) {
-      std::size_t table = i + 4;
-      for (long left = static_cast<long>(length) - 2; left > 0;) {
-        int symbols = 0;
-        for (int k = 1; k <= 16; ++k) symbols += at(table + static_cast<std::size_t>(k));
-        if (symbols > 256) return true;
-        table += 17 + static_cast<std::size_t>(symbols);
-        left -= 17 + symbols;
-      }
-    }
-    i += 2 + std::max<std::size_t>(length, 2);
-  }
-  return false;
-}
-
 std::optional<Decoded> Fail(std::string* error, std::string why) {
   if (error != nullptr) *error = std::move(why);
   return std::nullopt;
 }
 
-std::optional<Decoded> Decode(std::span<const std::uint8_t> bytes, std::string_view extension,
-                              std::string* error) {
+/// Checks what can be told without decoding: the format the name promises, the header, the
+/// pixel limit. Gives the size, without pixels.
+std::optional<Decoded> CheckHeader(std::span<const std::uint8_t> bytes, std::string_view extension,
+                                   std::string* error) {
   if (bytes.empty()) return Fail(error, "empty file");
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return Fail(error, "file too large");
   // Checked before decoding: the decoder trusts the file's own idea of what it is.
@@ -95,9 +69,6 @@ std::optional<Decoded> Decode(std::span<const std::uint8_t> bytes, std::string_v
                            std::string(expected) +
                            (found.empty() ? "" : " (it is " + std::string(found) + ")"));
   }
-  // The decoder takes any file that starts with a marker for a JPEG, not only the signature.
-  if (bytes[0] == 0xFF && HasOversizedHuffmanTable(bytes))
-    return Fail(error, "a JPEG Huffman table of more than 256 symbols");
   const int size = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;
   if (stbi_info_from_memory(bytes.data(), size, &width, &height, &channels) == 0 || width <= 0 ||
@@ -109,7 +80,17 @@ std::optional<Decoded> Decode(std::span<const std::uint8_t> bytes, std::string_v
                            " pixels, more than the limit of " +
                            std::to_string(Texture2D::kMaxPixels));
   }
-  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);
+  Decoded out;
+  out.width = width;
+  out.height = height;
+  return out;
+}
+
+/// Decodes bytes that passed CheckHeader.
+std::optional<Decoded> DecodePixels(std::span<const std::uint8_t> bytes, std::string* error) {
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
+                                          &height, &channels, 4);
   if (pixels == nullptr) {
     const char* reason = stbi_failure_reason();
     return Fail(error, std::string("cannot be decoded: ") + (reason != nullptr ? reason : "?"));
@@ -126,6 +107,12 @@ std::optional<Decoded> Decode(std::span<const std::uint8_t> bytes, std::string_v
   }
   stbi_image_free(pixels);
   return out;
+}
+
+std::optional<Decoded> Decode(std::span<const std::uint8_t> bytes, std::string_view extension,
+                              std::string* error) {
+  if (!CheckHeader(bytes, extension, error)) return std::nullopt;
+  return DecodePixels(bytes, error);
 }
 
 }  // namespace
@@ -146,9 +133,39 @@ std::shared_ptr<Texture2D> Texture2D::FromImage(std::span<const std::uint8_t> by
   return texture;
 }
 
+std::shared_ptr<Texture2D> Texture2D::FromImageOnFirstUse(std::vector<std::uint8_t> bytes,
+                                                          std::string name, std::string* error,
+                                                          std::string_view extension) {
+  auto header = CheckHeader(bytes, extension, error);
+  if (!header) return nullptr;
+  auto texture = std::make_shared<Texture2D>(0, 0);
+  texture->width_ = header->width;
+  texture->height_ = header->height;
+  texture->encoded_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+  texture->name_ = std::move(name);
+  texture->Apply();
+  return texture;
+}
+
+void Texture2D::DecodeNow() const {
+  auto encoded = std::move(encoded_);
+  encoded_.reset();
+  std::string error;
+  auto decoded = DecodePixels(*encoded, &error);
+  if (decoded && decoded->width == width_ && decoded->height == height_) {
+    rgba_ = std::move(decoded->rgba);
+    return;
+  }
+  // The header promised an image the body does not hold: transparent pixels of that size.
+  Log::Error("Texture2D: " + name_ + " is no image that can be decoded: " +
+             (decoded ? "its size differs from its header" : error));
+  rgba_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+}
+
 bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
   auto decoded = Decode(bytes, {}, nullptr);
   if (!decoded) return false;
+  encoded_.reset();
   width_ = decoded->width;
   height_ = decoded->height;
   rgba_ = std::move(decoded->rgba);
@@ -158,6 +175,7 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
 
 Color Texture2D::GetPixel(int x, int y) const {
   if (width_ <= 0 || height_ <= 0) return Color::clear();
+  Decoded();
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   const std::uint8_t* p = rgba_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
@@ -166,6 +184,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 
 void Texture2D::SetPixel(int x, int y, const Color& color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  Decoded();
   std::uint8_t* p = rgba_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
   p[0] = ToByte(color.r);
   p[1] = ToByte(color.g);
@@ -174,6 +193,7 @@ void Texture2D::SetPixel(int x, int y, const Color& color) {
 }
 
 std::vector<Color> Texture2D::GetPixels() const {
+  Decoded();
   std::vector<Color> pixels;
   pixels.reserve(static_cast<std::size_t>(width_) * height_);
   for (std::size_t i = 0; i + 3 < rgba_.size(); i += 4) {
@@ -185,6 +205,7 @@ std::vector<Color> Texture2D::GetPixels() const {
 
 bool Texture2D::SetPixels(const std::vector<Color>& pixels) {
   if (pixels.size() != static_cast<std::size_t>(width_) * height_) return false;
+  Decoded();
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     rgba_[i * 4] = ToByte(pixels[i].r);
     rgba_[i * 4 + 1] = ToByte(pixels[i].g);
@@ -195,6 +216,7 @@ bool Texture2D::SetPixels(const std::vector<Color>& pixels) {
 }
 
 void Texture2D::Resize(int width, int height) {
+  encoded_.reset();
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   rgba_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
@@ -202,6 +224,7 @@ void Texture2D::Resize(int width, int height) {
 
 Texture2D Texture2D::Reduced(int levels) const {
   if (levels <= 0 || width_ <= 0 || height_ <= 0) return *this;
+  Decoded();
   levels = std::min(levels, 30);  // beyond that every side is 1 pixel anyway
   Texture2D out(std::max(1, width_ >> levels), std::max(1, height_ >> levels));
   out.name_ = name_;

@@ -28,6 +28,14 @@ class Texture2D {
   static std::shared_ptr<Texture2D> FromImage(std::span<const std::uint8_t> bytes,
                                               std::string name = {}, std::string* error = nullptr,
                                               std::string_view extension = {});
+  /// Like FromImage, but only the header is read now (format, size, pixel limit); the pixels
+  /// are decoded on their first use. Bytes whose body then fails to decode give transparent
+  /// pixels of the header's size and a log line. For loaders: most textures of a screen are
+  /// not drawn in its first frame, many never.
+  static std::shared_ptr<Texture2D> FromImageOnFirstUse(std::vector<std::uint8_t> bytes,
+                                                        std::string name,
+                                                        std::string* error = nullptr,
+                                                        std::string_view extension = {});
   /// Replaces size and pixels with the decoded image; false (texture unchanged) on bad bytes.
   [[nodiscard]] bool LoadImage(std::span<const std::uint8_t> bytes);
 
@@ -49,7 +57,10 @@ class Texture2D {
   void Apply() { ++version_; }
   std::uint64_t version() const { return version_; }
   /// Raw RGBA8 bytes, rows bottom-up; 4 bytes per pixel.
-  const std::vector<std::uint8_t>& rgba() const { return rgba_; }
+  const std::vector<std::uint8_t>& rgba() const {
+    Decoded();
+    return rgba_;
+  }
 
   /// A copy at 1 / 2^levels of the size (each side at least 1 pixel), every pixel the average
   /// of the block of pixels it covers; `levels` <= 0 gives a plain copy. The renderer uploads
@@ -57,10 +68,19 @@ class Texture2D {
   Texture2D Reduced(int levels) const;
 
  private:
+  /// Decodes the pixels still waiting in `encoded_`. Main thread only, as every user of
+  /// textures is.
+  void Decoded() const {
+    if (encoded_) DecodeNow();
+  }
+  void DecodeNow() const;
+
   std::string name_;
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint8_t> rgba_;
+  mutable std::vector<std::uint8_t> rgba_;
+  // The image file, until its pixels are first needed (see FromImageOnFirstUse).
+  mutable std::shared_ptr<const std::vector<std::uint8_t>> encoded_;
   std::uint64_t version_ = 0;
 };
 
