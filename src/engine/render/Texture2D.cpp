@@ -50,6 +50,36 @@ std::string_view ExpectedFormat(std::string_view extension) {
   return {};
 }
 
+/// JPEG Huffman tables whose code counts add up to more than the 256 symbols a table holds; the
+/// decoder writes them into fixed arrays unchecked. Walks every marker segment, also the ones
+/// between the scans of a progressive file, the way the decoder meets them.
+bool HasOversizedHuffmanTable(std::span<const std::uint8_t> bytes) {
+  const auto at = [&](std::size_t i) -> int { return i < bytes.size() ? bytes[i] : 0; };
+  std::size_t i = 0;
+  while (i + 1 < bytes.size()) {
+    const int marker = at(i + 1);
+    if (at(i) != 0xFF || marker == 0xFF || marker == 0x00 || marker == 0x01 ||
+        (marker >= 0xD0 && marker <= 0xD8)) {
+      ++i;  // scan data, fill bytes, start of image and the other markers without a length
+      continue;
+    }
+    if (marker == 0xD9) break;  // end of image
+    const std::size_t length = static_cast<std::size_t>(at(i + 2) << 8 | at(i + 3));
+    if (marker == 0xC4) {
+      std::size_t table = i + 4;
+      for (long left = static_cast<long>(length) - 2; left > 0;) {
+        int symbols = 0;
+        for (int k = 1; k <= 16; ++k) symbols += at(table + static_cast<std::size_t>(k));
+        if (symbols > 256) return true;
+        table += 17 + static_cast<std::size_t>(symbols);
+        left -= 17 + symbols;
+      }
+    }
+    i += 2 + std::max<std::size_t>(length, 2);
+  }
+  return false;
+}
+
 std::optional<Decoded> Fail(std::string* error, std::string why) {
   if (error != nullptr) *error = std::move(why);
   return std::nullopt;
@@ -69,6 +99,9 @@ std::optional<Decoded> CheckHeader(std::span<const std::uint8_t> bytes, std::str
                            std::string(expected) +
                            (found.empty() ? "" : " (it is " + std::string(found) + ")"));
   }
+  // The decoder takes any file that starts with a marker for a JPEG, not only the signature.
+  if (bytes[0] == 0xFF && HasOversizedHuffmanTable(bytes))
+    return Fail(error, "a JPEG Huffman table of more than 256 symbols");
   const int size = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;
   if (stbi_info_from_memory(bytes.data(), size, &width, &height, &channels) == 0 || width <= 0 ||

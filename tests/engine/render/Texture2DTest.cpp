@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Log.hpp"
 #include "engine/render/Texture2D.hpp"
 
 namespace engine {
@@ -57,6 +58,43 @@ TEST(Texture2DTest, GarbageIsNoImage) {
   auto png = StripesPng();
   png.resize(png.size() / 2);  // truncated in the middle of the pixel data
   EXPECT_EQ(Texture2D::FromImage(png), nullptr);
+}
+
+TEST(Texture2DTest, DecodingOnFirstUseGivesTheSamePixelsAndRefusesTheSameHeaders) {
+  // Loaders defer the pixels; what they give must not differ from an eager decode, and bad
+  // headers must still be refused at once.
+  Log::Reset();
+  Log::SetEchoToStderr(false);
+  const auto eager = Texture2D::FromImage(StripesPng(), "stripes");
+  const auto lazy = Texture2D::FromImageOnFirstUse(StripesPng(), "stripes");
+  ASSERT_TRUE(eager && lazy);
+  EXPECT_EQ(lazy->width(), 2);
+  EXPECT_EQ(lazy->height(), 3);
+  EXPECT_EQ(lazy->GetPixel(0, 2).r, 1.0f);
+  EXPECT_EQ(lazy->rgba(), eager->rgba());
+  EXPECT_EQ(Texture2D::FromImageOnFirstUse(StripesPng(), "p")->Reduced(1).rgba(),
+            eager->Reduced(1).rgba());
+
+  std::string error;
+  EXPECT_EQ(Texture2D::FromImageOnFirstUse(std::vector<std::uint8_t>(64, 0xAB), "g", &error),
+            nullptr);
+  EXPECT_EQ(error, "no image header that can be read");
+  EXPECT_EQ(Texture2D::FromImageOnFirstUse(StripesPng(), "p", &error, ".jpg"), nullptr);
+  EXPECT_NE(error.find("is not JPEG"), std::string::npos) << error;
+
+  // A body cut short: the header's size, transparent pixels, and a line naming the texture.
+  auto png = StripesPng();
+  png.resize(png.size() / 2);
+  const auto cut = Texture2D::FromImageOnFirstUse(png, "cut");
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->rgba(), std::vector<std::uint8_t>(2 * 3 * 4, 0));
+  const auto lines = Log::Captured();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].type, LogType::Error);
+  EXPECT_NE(lines[0].message.find("Texture2D: cut is no image that can be decoded"),
+            std::string::npos)
+      << lines[0].message;
+  Log::Reset();
 }
 
 std::vector<std::uint8_t> Sample(const std::string& name) {
