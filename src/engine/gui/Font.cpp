@@ -80,9 +80,16 @@ constexpr float kFallbackAdvance = 0.6f;
 constexpr float kFallbackAscent = 0.8f;
 constexpr float kFallbackLineHeight = 1.15f;
 
+// One read of the whole file: a face is several hundred kilobytes.
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
-  auto bytes = Resources::ReadFile(path);
-  return bytes ? std::move(*bytes) : std::vector<std::uint8_t>{};
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  std::vector<std::uint8_t> bytes(
+      static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
 }
 
 std::vector<std::filesystem::path> FontFolders() {
