@@ -123,6 +123,10 @@ def verdict(ratio, goal):
     return f"<= {goal:g}x", "ok" if ratio <= goal else "short"
 
 
+def unit(label):
+    return "%" if "percent" in label else "x"
+
+
 def main(args):
     markdown = "--markdown" in args
     paths = [a for a in args if a != "--markdown"]
@@ -132,11 +136,11 @@ def main(args):
         print("|---|---|---|---|")
         for label, ratio, goal in table:
             goal_text, result = verdict(ratio, goal)
-            print(f"| {label} | {ratio:.3g}x | {goal_text} | {result} |")
+            print(f"| {label} | {ratio:.3g}{unit(label)} | {goal_text} | {result} |")
         return
     for label, ratio, goal in table:
         goal_text, result = verdict(ratio, goal)
-        print(f"{label}: {ratio:.3g}x ({goal_text or 'no goal'}) {result}")
+        print(f"{label}: {ratio:.3g}{unit(label)} ({goal_text or 'no goal'}) {result}")
 
 
 if __name__ == "__main__":
