@@ -22,9 +22,9 @@ MenuFolder::MenuFolder(std::string name_, std::vector<MenuFolderPtr> menuFolders
   for (int i = 0; i < static_cast<int>(menuFolders.size()); ++i) {
     const auto& entry = menuFolders[static_cast<std::size_t>(i)];
     GUIButton button;
-    button.rect = {static_cast<float>(dx * (i % gridX) + left),
-                   static_cast<float>(dy * (i / gridX + 1)), static_cast<float>(dx),
-                   static_cast<float>(dy)};
+    const int row = i / gridX + 1;  // whole rows: the first row is one cell down
+    button.rect = {static_cast<float>(dx * (i % gridX) + left), static_cast<float>(dy * row),
+                   static_cast<float>(dx), static_cast<float>(dy)};
     if (entry) {
       button.text = entry->name;
       button.click = entry->click;

@@ -55,7 +55,8 @@ void CustomResourcesManager::DrawDebugMenu() {
   const int height = engine::Screen::height();
   dx = gridX == 0 ? 0 : width / (2 * gridX);
   dy = gridY + 2 == 0 ? 0 : height / (gridY + 2);
-  MenuRect = {static_cast<float>(width / 2), 0, static_cast<float>(gridX * dx),
+  const int halfWidth = width / 2;  // whole pixels
+  MenuRect = {static_cast<float>(halfWidth), 0, static_cast<float>(gridX * dx),
               static_cast<float>(5 * dy)};
   engine::GUIStyle boxStyle = engine::GUI::Skin().box;
   boxStyle.fontSize = static_cast<int>(std::min(MenuRect.height, MenuRect.width) / 18);

@@ -60,10 +60,13 @@ engine::TexturePtr DecodeImageAsset(std::string_view path) {
   return texture;
 }
 
+// The drag area's height in whole pixels: a twentieth of the screen's width.
+int TitleBarPixels() { return engine::Screen::width() / 20; }
+
 }  // namespace
 
 ZQLoggerConsole::ZQLoggerConsole()
-    : titleBarRect_(0, 0, 10000, static_cast<float>(engine::Screen::width() / 20)) {}
+    : titleBarRect_(0, 0, 10000, static_cast<float>(TitleBarPixels())) {}
 
 void ZQLoggerConsole::BindFields(engine::FieldBinder& b) {
   b.Field("enableConsole", enableConsole);
@@ -161,14 +164,16 @@ void ZQLoggerConsole::OnGui() {
                    height - 2 * margin};
   }
   const bool half = windowSize_ == WindowSize::HalfSize;
+  // Half sizes are whole pixels, as the screen's own figures are.
+  const int halfScreenWidth = engine::Screen::width() / 2;
+  const int halfScreenHeight = engine::Screen::height() / 2;
   if (width < height) {
     bannerSpace_ = windowRect_.height / 15;
-    windowRect_.height = half ? static_cast<float>(engine::Screen::height() / 2 - 2 * margin)
+    windowRect_.height = half ? static_cast<float>(halfScreenHeight - 2 * margin)
                               : height - 2 * margin - bannerSpace_;
   } else {
     bannerSpace_ = windowRect_.width / 15;
-    windowRect_.width =
-        (half ? static_cast<float>(engine::Screen::width() / 2) : width) - 2 * margin;
+    windowRect_.width = (half ? static_cast<float>(halfScreenWidth) : width) - 2 * margin;
     windowRect_.height = height - 2 * margin - bannerSpace_;
   }
   windowRect_ = engine::GUI::Window(
@@ -223,7 +228,8 @@ void ZQLoggerConsole::DrawLogs() {
     label.fontSize = fontSize;
   }
   const float countSide = windowRect_.width / 20;
-  const float lightweightWidth = static_cast<float>(engine::Screen::width() / 2);
+  const int lightweightPixels = engine::Screen::width() / 2;
+  const auto lightweightWidth = static_cast<float>(lightweightPixels);
   scrollPosition_ = GUILayout::BeginScrollView(scrollPosition_);
   for (const auto& entry : isCollapsed_ ? *collapsedLogs : *logs) {
     label.normal.textColor = RowColor(entry.type);

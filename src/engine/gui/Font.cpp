@@ -66,8 +66,8 @@ struct Font::Face {
   int Kerning(char32_t first, char32_t second) const {
     if (first >= kCached || second >= kCached)
       return stbtt_GetGlyphKernAdvance(&info, Glyph(first), Glyph(second));
-    if (kerning.empty()) kerning.assign(kCached * kCached, kUnknown);
-    int& slot = kerning[first * kCached + second];
+    if (kerning.empty()) kerning.assign(static_cast<std::size_t>(kCached) * kCached, kUnknown);
+    int& slot = kerning[static_cast<std::size_t>(first) * kCached + second];
     if (slot == kUnknown) slot = stbtt_GetGlyphKernAdvance(&info, Glyph(first), Glyph(second));
     return slot;
   }
