@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ads/AutoInterstitialScene.hpp"
+#include "debugmenu/Menu.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Ref.hpp"
@@ -161,6 +162,13 @@ class ZQEvents : public engine::Component {
   /// about `ALL_TIME` seconds, faster once an interstitial has loaded.
   void SetStatusInside(std::vector<std::string> _statuses, bool isProcess);
 
+  // --- Debug menu ------------------------------------------------------------------------------
+  /// Makes the menu on first use (for the screen size of that moment), then draws it in this
+  /// GUI pass.
+  void DrawDebugMenu();
+  /// Clears `DebugMenu` and shows the menu's root the next time it is drawn.
+  void CloseDebugMenu();
+
   /// Back to the start of the process (test fixtures).
   static void ResetStatics();
 
@@ -168,8 +176,11 @@ class ZQEvents : public engine::Component {
   void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
+  void OnGui() override;
 
  private:
+  /// The plug-in's debug menu; none until first drawn.
+  std::unique_ptr<Tallyo::Menu> newMenu;
   void CopyHostedSettings();
   void SwitchAutoInterstitial();
   void NewSceneCheck();

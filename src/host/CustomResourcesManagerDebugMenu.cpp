@@ -43,6 +43,7 @@ void CustomResourcesManager::DrawDebugMenu() {
       DrawExitButton();
       return;
     case DebugMenuState::ZqEvents:
+      if (ZQEvents::ZQEvents::Instance) ZQEvents::ZQEvents::Instance->DrawDebugMenu();
       DrawExitButton();
       return;
     case DebugMenuState::Main:
@@ -95,6 +96,9 @@ void CustomResourcesManager::DrawExitButton() {
 }
 
 void CustomResourcesManager::ExitToMainMenu() {
+  if (debugMenuState == DebugMenuState::ZqEvents && ZQEvents::ZQEvents::Instance) {
+    ZQEvents::ZQEvents::Instance->CloseDebugMenu();
+  }
   if (debugMenuState == DebugMenuState::Tallyo) Tallyo::EventManager::CloseDebugMenu();
   debugMenuState = DebugMenuState::Main;
 }

@@ -167,14 +167,22 @@ TEST_F(HostDebugMenuTest, AnalyticsMenuIsHandedTheScreenAndExitReturnsToTheRoot)
   EXPECT_EQ(Header(), kTallyoMain);
 }
 
-TEST_F(HostDebugMenuTest, AdsButtonLeadsToTheAdsStateWithItsExit) {
+TEST_F(HostDebugMenuTest, AdsMenuIsHandedTheScreenAndExitClosesIt) {
   StartWithMenu(1920, 1080);
   Press("ZQEvents");
   EXPECT_EQ(host().menuState(), DebugMenuState::ZqEvents);
   EXPECT_TRUE(ZQEvents::ZQEvents::ccDebugMenu);
+  EXPECT_EQ(Header(), "Custom Code Debug Menu\nPlugin: ZQ Events\nCurrent Position: Main");
+  Press("AD API");
+  Press("Banner");
   ASSERT_EQ(harness().FindText("Exit").size(), 1u);
+  EXPECT_EQ(harness().FindText("Exit")[0].rect, (Rect{1600, 540, 320, 135}));
   Press("Exit");
   EXPECT_EQ(host().menuState(), DebugMenuState::Main);
+  EXPECT_EQ(Header(), kRootText);
+  Press("ZQEvents");
+  EXPECT_EQ(Header(), "Custom Code Debug Menu\nPlugin: ZQ Events\nCurrent Position: Main")
+      << "CloseDebugMenu reset the ads menu";
 }
 
 TEST_F(HostDebugMenuTest, StateIsKeptWhileTheMenuIsHidden) {
