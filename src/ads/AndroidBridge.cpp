@@ -4,15 +4,14 @@
 #include "ads/ZQEvents.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Screen.hpp"
+#include "engine/platform/Text.hpp"
 
 namespace ZQEvents {
 
 using engine::java::JavaClass;
 using engine::java::JavaObject;
 
-namespace {
-std::string BoolText(bool value) { return LoggingBridge::BoolText(value); }
-}  // namespace
+using engine::BoolText;
 
 void AndroidBridge::InitAndroidClass() { playerActivityContext.emplace(javaClass_); }
 
@@ -38,11 +37,11 @@ void AndroidBridge::CallVoid(const char* method, const Args&... args) {
 }
 
 void AndroidBridge::Debug(const std::string& line) const {
-  if (debugMode_) ZQEvents::zqLogger.Log(line);
+  if (DebugMode()) ZQEvents::zqLogger.Log(line);
 }
 
 void AndroidBridge::EngineDebug(const char* operation) const {
-  if (debugMode_) engine::Log::Info(std::string("Call Android. ") + operation);
+  if (DebugMode()) engine::Log::Info(CallLine(operation));
 }
 
 void AndroidBridge::NewSceneEvent() {

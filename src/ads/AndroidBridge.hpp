@@ -11,10 +11,11 @@
 
 #include "ads/INativeBridge.hpp"
 #include "engine/java/JavaClass.hpp"
+#include "util/BridgeDebugLines.hpp"
 
 namespace ZQEvents {
 
-class AndroidBridge : public INativeBridge {
+class AndroidBridge : public ZQUtils::BridgeDebugLines<INativeBridge> {
  public:
   static constexpr const char* JAVA_CLASS = "com.qrv.events.Event";
   // Java method names.
@@ -57,13 +58,11 @@ class AndroidBridge : public INativeBridge {
   static constexpr const char* AD_ENABLED_MESSAGE_HANDLER = "AdEnabledMessageHandler";
 
   /// `javaClass` is the native plug-in's class; tests name a missing one.
-  explicit AndroidBridge(std::string javaClass = JAVA_CLASS) : javaClass_(std::move(javaClass)) {}
+  explicit AndroidBridge(std::string javaClass = JAVA_CLASS)
+      : BridgeDebugLines("Android"), javaClass_(std::move(javaClass)) {}
 
   /// The Java class handle; none until the first operation that needs it succeeds in making it.
   std::optional<engine::java::JavaClass> playerActivityContext;
-
-  bool DebugMode() const override { return debugMode_; }
-  void SetDebugMode(bool value) override { debugMode_ = value; }
 
   void NewSceneEvent() override;
   void PauseSceneEvent() override;
@@ -127,7 +126,6 @@ class AndroidBridge : public INativeBridge {
   void EngineDebug(const char* operation) const;
 
   std::string javaClass_;
-  bool debugMode_ = false;
 };
 
 }  // namespace ZQEvents

@@ -37,16 +37,16 @@ void LoggingBridge::RemoveAdListener(const std::string& objectName, const std::s
 }
 
 void LoggingBridge::SetBannerVisible(bool value) {
-  Say({"SetBannerVisible", " to " + BoolText(value)});
+  Say({"SetBannerVisible", " to " + engine::BoolText(value)});
 }
 
 bool LoggingBridge::SetInterstitialListener(const std::string& objectName) {
-  Say({"SetInterstitialListener", ". objectName: " + objectName, BoolText(false)});
+  Say({"SetInterstitialListener", ". objectName: " + objectName, engine::BoolText(false)});
   return false;
 }
 
 std::string LoggingBridge::Text(const Line& line) const {
-  std::string text = "Call " + platform_ + ". " + std::string(line.operation) + line.detail;
+  std::string text = CallLine(std::string(line.operation) + line.detail);
   if (line.showsResult) text += ": " + line.result;
   return text;
 }
@@ -60,7 +60,7 @@ void LoggingBridge::Write(const Line& line) const {
 }
 
 void LoggingBridge::Say(const Line& line) const {
-  if (debugMode_) Write(line);
+  if (DebugMode()) Write(line);
 }
 
 }  // namespace ZQEvents

@@ -8,14 +8,13 @@
 #include <string_view>
 
 #include "ads/INativeBridge.hpp"
+#include "engine/platform/Text.hpp"
+#include "util/BridgeDebugLines.hpp"
 
 namespace ZQEvents {
 
-class LoggingBridge : public INativeBridge {
+class LoggingBridge : public ZQUtils::BridgeDebugLines<INativeBridge> {
  public:
-  bool DebugMode() const override { return debugMode_; }
-  void SetDebugMode(bool value) override { debugMode_ = value; }
-
   void NewSceneEvent() override { Say({"NewSceneEvent"}); }
   void PauseSceneEvent() override { Say({"PauseSceneEvent"}); }
   void ResumeSceneEvent() override { Say({"ResumeSceneEvent"}); }
@@ -68,9 +67,6 @@ class LoggingBridge : public INativeBridge {
     Say({"Share"});
   }
 
-  /// "True" or "False", as bools appear in debug lines.
-  static std::string BoolText(bool value) { return value ? "True" : "False"; }
-
  protected:
   /// One operation's debug line: its name, the detail that follows it (". objectName: ..."),
   /// and its result as text, which the Android form shows after ": " when `showsResult`.
@@ -83,8 +79,8 @@ class LoggingBridge : public INativeBridge {
 
   /// `platform` as the lines name it ("iOS", "macOS", "Mock"); `gdprToEngineLog`: the
   /// `StartGDPR` line goes to the engine's log, without the plug-in's prefix.
-  explicit LoggingBridge(std::string platform, bool gdprToEngineLog = false)
-      : platform_(std::move(platform)), gdprToEngineLog_(gdprToEngineLog) {}
+  explicit LoggingBridge(std::string_view platform, bool gdprToEngineLog = false)
+      : BridgeDebugLines(platform), gdprToEngineLog_(gdprToEngineLog) {}
 
   /// The text of a line; by default "Call " + platform + ". " + operation + detail, then
   /// ": " + result when the line shows its result.
@@ -112,15 +108,11 @@ class LoggingBridge : public INativeBridge {
     Say({operation, ". objectName: " + objectName});
   }
 
-  const std::string& platform() const { return platform_; }
-
-  static std::string ResultText(bool value) { return BoolText(value); }
+  static std::string ResultText(bool value) { return engine::BoolText(value); }
   static std::string ResultText(int value) { return std::to_string(value); }
 
  private:
-  std::string platform_;
   bool gdprToEngineLog_;
-  bool debugMode_ = false;
 };
 
 /// Name of a screen orientation as the debug lines show it ("Portrait", "Unknown" for 0).

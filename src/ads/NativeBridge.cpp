@@ -10,46 +10,35 @@
 #include "ads/iOSBridge.hpp"
 #include "ads/tvOSBridge.hpp"
 #include "engine/platform/Application.hpp"
-#include "engine/platform/Text.hpp"
+#include "util/PlatformBridges.hpp"
 
 namespace ZQEvents {
 
 namespace {
 
-std::unique_ptr<INativeBridge>& Bridge() {
-  static std::unique_ptr<INativeBridge> bridge;
-  return bridge;
-}
+using Bridges = ZQUtils::PlatformBridges<INativeBridge, AndroidBridge, iOSBridge, tvOSBridge,
+                                         MacBridge, UWPBridge, MockBridge>;
 
 }  // namespace
 
 std::unique_ptr<INativeBridge> NativeBridge::MakeBridge(std::string_view name) {
-  if (engine::EqualsIgnoreCase(name, "Android")) return std::make_unique<AndroidBridge>();
-  if (engine::EqualsIgnoreCase(name, "iOS")) return std::make_unique<iOSBridge>();
-  if (engine::EqualsIgnoreCase(name, "tvOS")) return std::make_unique<tvOSBridge>();
-  if (engine::EqualsIgnoreCase(name, "macOS")) return std::make_unique<MacBridge>();
-  if (engine::EqualsIgnoreCase(name, "UWP")) return std::make_unique<UWPBridge>();
-  if (engine::EqualsIgnoreCase(name, "Mock")) return std::make_unique<MockBridge>();
-  return nullptr;
+  return Bridges::Make(name);
 }
 
 void NativeBridge::UseBridge(std::unique_ptr<INativeBridge> bridge) {
-  if (bridge) Bridge() = std::move(bridge);
+  Bridges::Use(std::move(bridge));
 }
 
 INativeBridge& NativeBridge::nativeBridge() {
-  auto& bridge = Bridge();
-  if (!bridge) {
+  return Bridges::Current([]() -> std::unique_ptr<INativeBridge> {
     if (engine::Application::platform() == engine::RuntimePlatform::Android) {
-      bridge = std::make_unique<AndroidBridge>();
-    } else {
-      bridge = std::make_unique<MockBridge>();
+      return std::make_unique<AndroidBridge>();
     }
-  }
-  return *bridge;
+    return std::make_unique<MockBridge>();
+  });
 }
 
-void NativeBridge::ResetStatics() { Bridge().reset(); }
+void NativeBridge::ResetStatics() { Bridges::Reset(); }
 
 bool NativeBridge::GetDebugMode() { return nativeBridge().DebugMode(); }
 void NativeBridge::SetDebugMode(bool debugMode) { nativeBridge().SetDebugMode(debugMode); }

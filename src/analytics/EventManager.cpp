@@ -10,6 +10,7 @@
 #include "engine/core/Scenes.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/platform/Text.hpp"
 
 namespace Tallyo {
 
@@ -21,12 +22,6 @@ constexpr const char* kCustomEventNameMessage =
     "Нельзя использовать custom_event_name в качестве ключа кастомного события!";
 constexpr const char* kEndTimedEventMessage =
     "Нельзя использовать end_timed_event в качестве ключа кастомного события!";
-
-std::string Cat(std::initializer_list<std::string_view> parts) {
-  std::string line;
-  for (auto part : parts) line += part;
-  return line;
-}
 
 bool IsEmpty(const Text& name) { return !name || name->empty(); }
 
@@ -251,7 +246,7 @@ void EventManager::InappPurchaseRefunded(const Text& inappItemID) {
 
 void EventManager::InappPurchaseRestored(bool result) {
   NativeBridge::InappPurchaseRestored(result);
-  zqLogger.Log(Cat({"InappPurchaseRestored, result=", BoolText(result)}));
+  zqLogger.Log(Cat({"InappPurchaseRestored, result=", engine::BoolText(result)}));
   Raise(&EventManager::InappPurchaseRestoredEvent);
 }
 

@@ -2,6 +2,7 @@
 // How the analytics plug-in and its bridges print arguments in log lines.
 
 #include <charconv>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +15,12 @@ using Text = std::optional<std::string>;
 /// None prints as the empty text.
 inline std::string_view Shown(const Text& text) { return text ? std::string_view(*text) : ""; }
 
-/// "True" or "False".
-inline std::string_view BoolText(bool value) { return value ? "True" : "False"; }
+/// The parts one after another, for lines built from several texts.
+inline std::string Cat(std::initializer_list<std::string_view> parts) {
+  std::string line;
+  for (auto part : parts) line += part;
+  return line;
+}
 
 /// Shortest text that reads back as the same float, without trailing zeros ("1", "0.99").
 inline std::string FloatText(float value) {

@@ -1,21 +1,12 @@
 #include "analytics/LoggingBridge.hpp"
 
 #include "analytics/EventManager.hpp"
+#include "engine/platform/Text.hpp"
 
 namespace Tallyo {
 
-namespace {
-
-std::string Cat(std::initializer_list<std::string_view> parts) {
-  std::string line;
-  for (auto part : parts) line += part;
-  return line;
-}
-
-}  // namespace
-
 LoggingBridge::LoggingBridge(std::string_view platform, DataForm dataForm, RevenueForm revenueForm)
-    : callPrefix_(Cat({"Call ", platform, ". "})), dataForm_(dataForm), revenueForm_(revenueForm) {}
+    : BridgeDebugLines(platform), dataForm_(dataForm), revenueForm_(revenueForm) {}
 
 void LoggingBridge::Write(const std::string& line) const { EventManager::zqLogger.Log(line); }
 
@@ -97,7 +88,7 @@ void LoggingBridge::InappPurchaseRefunded(const Text& inappItemID) {
 }
 
 void LoggingBridge::InappPurchaseRestored(bool result) {
-  Debug([&] { return Cat({"InappPurchaseRestored. result: ", BoolText(result)}); });
+  Debug([&] { return Cat({"InappPurchaseRestored. result: ", engine::BoolText(result)}); });
 }
 
 void LoggingBridge::LogEvent(const Text& logEventName) {

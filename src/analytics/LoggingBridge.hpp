@@ -9,14 +9,12 @@
 
 #include "analytics/INativeBridge.hpp"
 #include "logging/ZQLogger.hpp"
+#include "util/BridgeDebugLines.hpp"
 
 namespace Tallyo {
 
-class LoggingBridge : public INativeBridge {
+class LoggingBridge : public ZQUtils::BridgeDebugLines<INativeBridge> {
  public:
-  bool DebugMode() const override { return debugMode_; }
-  void SetDebugMode(bool value) override { debugMode_ = value; }
-
   void StartApp() override;
   void PauseApp() override;
   void StartScene(int sceneID, const Text& sceneName) override;
@@ -65,7 +63,7 @@ class LoggingBridge : public INativeBridge {
   /// Writes "Call <platform>. " + `line` when debug mode is on; `line` is only built then.
   template <class BuildLine>
   void Debug(BuildLine&& buildLine) const {
-    if (debugMode_) Write(callPrefix_ + std::string(buildLine()));
+    if (DebugMode()) Write(CallLine(buildLine()));
   }
   /// Where the lines go: the plug-in's logger (prefix "Tallyo: ") unless overridden.
   virtual void Write(const std::string& line) const;
@@ -73,10 +71,8 @@ class LoggingBridge : public INativeBridge {
   std::string DataText(const EventData& data) const;
 
  private:
-  std::string callPrefix_;
   DataForm dataForm_;
   RevenueForm revenueForm_;
-  bool debugMode_ = false;
 };
 
 }  // namespace Tallyo

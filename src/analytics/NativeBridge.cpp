@@ -7,37 +7,27 @@
 #include "analytics/UWPBridge.hpp"
 #include "analytics/iOSBridge.hpp"
 #include "analytics/tvOSBridge.hpp"
-#include "engine/platform/Text.hpp"
+#include "util/PlatformBridges.hpp"
 
 namespace Tallyo {
 
 namespace {
 
-std::unique_ptr<INativeBridge>& Bridge() {
-  static std::unique_ptr<INativeBridge> bridge;
-  return bridge;
-}
+using Bridges = ZQUtils::PlatformBridges<INativeBridge, AndroidBridge, iOSBridge, tvOSBridge,
+                                         MacBridge, UWPBridge, MockBridge>;
 
 }  // namespace
 
 std::unique_ptr<INativeBridge> NativeBridge::MakeBridge(std::string_view name) {
-  if (engine::EqualsIgnoreCase(name, "Android")) return std::make_unique<AndroidBridge>();
-  if (engine::EqualsIgnoreCase(name, "iOS")) return std::make_unique<iOSBridge>();
-  if (engine::EqualsIgnoreCase(name, "tvOS")) return std::make_unique<tvOSBridge>();
-  if (engine::EqualsIgnoreCase(name, "macOS")) return std::make_unique<MacBridge>();
-  if (engine::EqualsIgnoreCase(name, "UWP")) return std::make_unique<UWPBridge>();
-  if (engine::EqualsIgnoreCase(name, "Mock")) return std::make_unique<MockBridge>();
-  return nullptr;
+  return Bridges::Make(name);
 }
 
 void NativeBridge::UseBridge(std::unique_ptr<INativeBridge> bridge) {
-  if (bridge) Bridge() = std::move(bridge);
+  Bridges::Use(std::move(bridge));
 }
 
 INativeBridge& NativeBridge::nativeBridge() {
-  auto& bridge = Bridge();
-  if (!bridge) bridge = std::make_unique<MockBridge>();
-  return *bridge;
+  return Bridges::Current([] { return std::make_unique<MockBridge>(); });
 }
 
 void NativeBridge::SetDebugMode(bool debugMode) { nativeBridge().SetDebugMode(debugMode); }
@@ -113,7 +103,7 @@ void NativeBridge::TYlogRevenueWithData(const Text& productID, float price, int 
 }
 
 void NativeBridge::ResetStatics() {
-  Bridge().reset();
+  Bridges::Reset();
   AndroidBridge::ResetStatics();
 }
 

@@ -9,6 +9,7 @@
 #include "config/ZQParseJsonConfig.hpp"
 #include "config/ZQProjectInfoInside.hpp"
 #include "engine/platform/Application.hpp"
+#include "engine/platform/Text.hpp"
 
 namespace ZQConfigsParser {
 
@@ -62,8 +63,6 @@ std::vector<std::string> RequiredTexts(const ConfigJson::Value& object, std::str
   }
   return texts;
 }
-
-std::string BoolText(bool value) { return value ? "True" : "False"; }
 
 void ReportFatal(const std::string& message, bool& errorFlag) {
   ZQParseJsonConfig::zqLogger.LogError(message);
@@ -125,9 +124,9 @@ void ZQParseJsonConfig::parseBuildParams(const std::string& text) {
     Record::payment = RequiredText(params, Record::PAYMENT_KEY, head + "payment");
     Debug("ZQBuildParams.payment = " + Record::payment);
     Record::unlock = RequiredBool(params, Record::UNLOCK_KEY, head + "unlock");
-    Debug("ZQBuildParams.unlock = " + BoolText(Record::unlock));
+    Debug("ZQBuildParams.unlock = " + engine::BoolText(Record::unlock));
     Record::hasBanner = RequiredBool(params, Record::HAS_BANNER_KEY, head + "has_banner");
-    Debug("ZQBuildParams.hasBanner = " + BoolText(Record::hasBanner));
+    Debug("ZQBuildParams.hasBanner = " + engine::BoolText(Record::hasBanner));
     Record::build_type =
         RequiredText(params, Record::BUILD_TYPE_KEY, head + "build_type", &validValuesBuildType);
     Debug("ZQBuildParams.buildType = " + Record::build_type);
@@ -211,7 +210,7 @@ void ZQParseJsonConfig::parseProjectInfo(const std::string& text) {
       Record::enableZQLoggerConsole = ConfigJson::AsString(*console);
     }
     const auto debug = ConfigJson::BoolMember(root, Record::CUSTOM_CODE_DEBUG_KEY);
-    Record::customCodeDebug = debug ? BoolText(*debug) : std::string();
+    Record::customCodeDebug = debug ? engine::BoolText(*debug) : std::string();
     Record::debugModeForPlugins = ConfigJson::TextsMember(root, Record::DEBUG_MODE_FOR_PLUGINS_KEY)
                                       .value_or(std::vector<std::string>{});
     Record::interstitialDelay =

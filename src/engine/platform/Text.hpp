@@ -42,6 +42,9 @@ std::string JoinNames(const Names& names, std::string_view separator = ", ") {
   return all;
 }
 
+/// "True" or "False", as log lines and settings texts show a bool.
+inline std::string BoolText(bool value) { return value ? "True" : "False"; }
+
 /// Equal when ASCII letter case is ignored.
 inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
