@@ -15,6 +15,7 @@
 #include "engine/platform/Application.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/testing/Harness.hpp"
+#include "support/ConfigFiles.hpp"
 
 namespace configtest {
 
@@ -42,10 +43,7 @@ inline nlohmann::json GoodProject() {
   })");
 }
 
-inline void WriteFile(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
+using test_support::WriteTextFile;
 
 class ConfigTest : public ::testing::Test {
  protected:
@@ -60,10 +58,10 @@ class ConfigTest : public ::testing::Test {
 
   std::filesystem::path StreamingAssets() { return Harness().contentRoot() / "StreamingAssets"; }
   void WriteBuilds(const std::string& text) {
-    WriteFile(StreamingAssets() / "zq_builds.txt", text);
+    WriteTextFile(StreamingAssets() / "zq_builds.txt", text);
   }
   void WriteProject(const std::string& text) {
-    WriteFile(StreamingAssets() / "zq_project.txt", text);
+    WriteTextFile(StreamingAssets() / "zq_project.txt", text);
   }
 
   engine::testing::Harness& Harness(engine::testing::HarnessOptions options = {}) {

@@ -41,7 +41,7 @@ class ControlsSceneFileTest : public ControlsScene {
  protected:
   std::unique_ptr<engine::SceneFile> Read(const std::string& text, engine::SceneFileError& error) {
     const auto file = H().contentRoot() / "scene.json";
-    controls_test::WriteFile(file, text);
+    controls_test::WriteTextFile(file, text);
     return engine::SceneFile::Read(file, error);
   }
 };

@@ -22,13 +22,11 @@
 #include "screens/Interface.hpp"
 #include "screens/InterfaceMode.hpp"
 #include "screens/UserInterface.hpp"
+#include "support/ConfigFiles.hpp"
 
 namespace controls_test {
 
-inline void WriteFile(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
+using test_support::WriteTextFile;
 
 /// A 4 x 4 opaque PNG.
 inline void WritePng(const std::filesystem::path& file) {
@@ -58,7 +56,7 @@ class ControlsScene : public ::testing::Test {
     options.extraResourceRoots = {std::filesystem::path(ARTILLERY_GENERATED_DIR) / "Resources"};
     harness_ = std::make_unique<engine::testing::Harness>(options);
     const auto root = harness_->contentRoot();
-    WriteFile(root / "Resources/banner.txt", "false");
+    WriteTextFile(root / "Resources/banner.txt", "false");
     for (const char* name :
          {"banner", "PlayButton", "PauseButton", "MenuButton", "RestartButton", "000"}) {
       WritePng(root / "Resources/Images/Interface/UI" / (std::string(name) + ".png"));

@@ -58,10 +58,10 @@ class LoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     hosttest::ResetSystemStatics();
-    hosttest::WriteFile(folder / "content/StreamingAssets/zq_builds.txt",
-                        hosttest::GoodBuilds().dump());
-    hosttest::WriteFile(folder / "content/StreamingAssets/zq_project.txt",
-                        hosttest::GoodProject().dump());
+    hosttest::WriteTextFile(folder / "content/StreamingAssets/zq_builds.txt",
+                            hosttest::GoodBuilds().dump());
+    hosttest::WriteTextFile(folder / "content/StreamingAssets/zq_project.txt",
+                            hosttest::GoodProject().dump());
     auto& r = server.routes();
     r.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
       if (req.path.ends_with("/package")) ++downloads;
@@ -111,8 +111,8 @@ class LoaderTest : public ::testing::Test {
   /// The folder of the platform's package (Android by default).
   fs::path PackageFolder() { return folder / "content/StreamingAssets/AssetBundles/Android"; }
   void WritePackage(const std::string& package, const std::string& info) {
-    hosttest::WriteFile(PackageFolder() / "package", package);
-    if (!info.empty()) hosttest::WriteFile(PackageFolder() / "info.json", info);
+    hosttest::WriteTextFile(PackageFolder() / "package", package);
+    if (!info.empty()) hosttest::WriteTextFile(PackageFolder() / "info.json", info);
   }
   static std::string Info(const std::string& package, int version, std::uint32_t checksum) {
     return Json{{"size", package.size()}, {"version", version}, {"checksum", checksum}}.dump();

@@ -143,12 +143,12 @@ TEST_F(QualityTest, DevelopmentBuildsShowTheReportBox) {
 TEST_F(QualityTest, SceneFilesGiveEntriesAndBadOnesAreSceneErrors) {
   // The setup's scene values by name; a malformed entry fails the scene file.
   engine::ComponentRegistry::Register<QualitySetup>("CustomQualitySetup");
-  hosttest::WriteFile(harness().contentRoot() / "scenes/Good.json", R"({"objects": [{
+  hosttest::WriteTextFile(harness().contentRoot() / "scenes/Good.json", R"({"objects": [{
       "name": "Q", "components": [{"type": "CustomQualitySetup", "fields": {
         "CustomMode": true,
         "customQualitySettings": [{"ram": 512, "qualityLevel": 1, "overrideMasterTextureLevel": 2}]
       }}]}]})");
-  hosttest::WriteFile(harness().contentRoot() / "scenes/Bad.json", R"({"objects": [{
+  hosttest::WriteTextFile(harness().contentRoot() / "scenes/Bad.json", R"({"objects": [{
       "name": "Q", "components": [{"type": "CustomQualitySetup", "fields": {
         "customQualitySettings": [{"ram": "lots"}]}}]}]})");
   harness().SetScenes({{"Good", harness().contentRoot() / "scenes/Good.json", {}},

@@ -237,8 +237,8 @@ TEST_F(HostTest, OnApplicationInactiveReachesTheAdsPlugIn) {
 TEST_F(HostTest, SceneFileSetsTheHostsSettingsByName) {
   // The registry and the scene loader bind the values the main menu's scene file uses.
   engine::ComponentRegistry::Register<CustomResourcesManager>("CustomResourcesManager");
-  WriteFile(harness().contentRoot() / "scenes/Start.json",
-            R"({"objects": [{"name": "Host", "components": [
+  WriteTextFile(harness().contentRoot() / "scenes/Start.json",
+                R"({"objects": [{"name": "Host", "components": [
     {"type": "CustomResourcesManager", "fields": {"customCodeSceneName": "Start", "consoleFontSize": 30,
      "enableTallyo": false, "zqEventsAutoInterstitialScenes": [{"name": "Level1", "skip": true}]}}]}]})");
   harness().SetScenes(

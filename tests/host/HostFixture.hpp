@@ -23,6 +23,7 @@
 #include "host/CustomResourcesManager.hpp"
 #include "host/CustomResourcesManagerAssetBundles.hpp"
 #include "logging/ZQLoggerConsole.hpp"
+#include "support/ConfigFiles.hpp"
 
 namespace hosttest {
 
@@ -44,10 +45,7 @@ inline Json GoodProject() {
     "banner_position": {"x": "center", "y": "bottom"}, "orientation": "ll", "resolutions": ["1280x720"]}})");
 }
 
-inline void WriteFile(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
+using test_support::WriteTextFile;
 
 /// Puts every static the host reads or writes back to the start of the process.
 inline void ResetSystemStatics() {
@@ -76,15 +74,15 @@ class HostTest : public ::testing::Test {
 
   engine::testing::Harness& harness() { return *harness_; }
   void WriteBuilds(const Json& builds) {
-    WriteFile(harness_->contentRoot() / "StreamingAssets/zq_builds.txt", builds.dump());
+    WriteTextFile(harness_->contentRoot() / "StreamingAssets/zq_builds.txt", builds.dump());
   }
   void WriteProject(const Json& project) {
-    WriteFile(harness_->contentRoot() / "StreamingAssets/zq_project.txt", project.dump());
+    WriteTextFile(harness_->contentRoot() / "StreamingAssets/zq_project.txt", project.dump());
   }
   void WriteMarkers(const std::vector<std::string>& names) {
     std::filesystem::remove_all(harness_->contentRoot() / "Resources/CustomCode");
     for (const auto& name : names)
-      WriteFile(harness_->contentRoot() / "Resources/CustomCode" / (name + ".txt"), "marker");
+      WriteTextFile(harness_->contentRoot() / "Resources/CustomCode" / (name + ".txt"), "marker");
   }
 
   /// Scene 0 `firstScene` carries a host set up by `configure`; scene 1 is "Level1".

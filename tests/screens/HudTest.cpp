@@ -51,7 +51,7 @@ class HudTest : public ::testing::Test {
     harness_.reset();
     harness_ = std::make_unique<engine::testing::Harness>();
     const auto root = harness_->contentRoot();
-    screens_test::WriteFile(root / "Resources/banner.txt", banner);
+    screens_test::WriteTextFile(root / "Resources/banner.txt", banner);
     screens_test::WriteUiTextures(root, textures);
     screens_test::WriteTranslations(root);
     std::vector<engine::SceneEntry> scenes{
@@ -353,8 +353,8 @@ TEST_F(HudTest, FireworksBurstOnTheWinScreenAndRemoveThemselves) {
     screens_test::WritePng(
         harness_->contentRoot() / "Resources/Sprites/Salut" / (std::string(frame) + ".png"), 2, 2);
   }
-  screens_test::WriteFile(harness_->contentRoot() / "Resources/Sprites/Salut/readme.txt",
-                          "not a sprite");
+  screens_test::WriteTextFile(harness_->contentRoot() / "Resources/Sprites/Salut/readme.txt",
+                              "not a sprite");
   Hud().LoadWinAnimations();
   ASSERT_EQ(Hud().salut.size(), 2u);
 

@@ -31,7 +31,8 @@ class InterfaceTest : public ::testing::Test {
     options.height = height;
     harness_.reset();  // one engine at a time
     harness_ = std::make_unique<engine::testing::Harness>(options);
-    if (banner) screens_test::WriteFile(harness_->contentRoot() / "Resources/banner.txt", *banner);
+    if (banner)
+      screens_test::WriteTextFile(harness_->contentRoot() / "Resources/banner.txt", *banner);
     return *harness_;
   }
 
@@ -125,8 +126,8 @@ TEST_F(InterfaceTest, ShadowLabelDrawsTheShadowFirstAndKeepsTheSharedStyles) {
 TEST_F(InterfaceTest, TexturesAreFoundByExactNameAndByPrefixInTableOrder) {
   auto& h = Make(1280, 720, "false");
   screens_test::WriteUiTextures(h.contentRoot(), {"002", "000", "PlayButton", "001", "x00"});
-  screens_test::WriteFile(h.contentRoot() / "Resources/Images/Interface/UI/notes.txt",
-                          "not a texture");
+  screens_test::WriteTextFile(h.contentRoot() / "Resources/Images/Interface/UI/notes.txt",
+                              "not a texture");
   const auto cup = Interface::GetTextures("00");
   ASSERT_EQ(cup.size(), 3u);
   EXPECT_EQ(cup[0]->name(), "000");
@@ -234,7 +235,7 @@ TEST_F(InterfaceTest, BundleIdComesFromItsAssetAndStaysWhenTheAssetIsMissing) {
   Interface::SetBundleFromFile();
   EXPECT_EQ(Interface::BundleID, "before");
   EXPECT_TRUE(h.LogContains("Can't read bundle id!"));
-  screens_test::WriteFile(h.contentRoot() / "Resources/bundle.txt", "com.example.game");
+  screens_test::WriteTextFile(h.contentRoot() / "Resources/bundle.txt", "com.example.game");
   Interface::SetBundleFromFile();
   EXPECT_EQ(Interface::BundleID, "com.example.game");
 }
@@ -256,7 +257,7 @@ TEST_F(InterfaceTest, KoreanDefaultLanguagePicksTheKoreanFont) {
     auto& h = Make(1280, 720, "false");
     std::filesystem::create_directories(h.contentRoot() / "Resources/Fonts");
     std::filesystem::copy_file(dejavu, h.contentRoot() / "Resources/Fonts/font.ttf");
-    screens_test::WriteFile(h.contentRoot() / "Resources/defaultlanguage.txt", c.language);
+    screens_test::WriteTextFile(h.contentRoot() / "Resources/defaultlanguage.txt", c.language);
     Interface::EnsureInitialized();
     Interface::UserFontName = c.userFont;
     Interface::InitStyles();

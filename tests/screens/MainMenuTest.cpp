@@ -76,15 +76,15 @@ class MainMenuTest : public ::testing::Test {
                  const MenuOptions& options = {}) {
     const auto& root = harness_->contentRoot();
     screens_test::WriteUiTextures(root, options.textures);
-    screens_test::WriteFile(root / "Resources/banner.txt", options.banner ? "true" : "false");
-    screens_test::WriteFile(root / "Resources/defaultlanguage.txt", "English\n");
-    screens_test::WriteFile(root / "Resources/loc.xml",
-                            "<body><Languages><English tag=\"en\"/></Languages><Text>"
-                            "<Line text=\"Play\"><en>Play</en></Line>"
-                            "<Line text=\"Single player\"><en>Single player</en></Line>"
-                            "<Line text=\"Multiplayer\"><en>Multiplayer</en></Line>"
-                            "<Line text=\"Loading...\"><en>Loading...</en></Line>"
-                            "</Text></body>");
+    screens_test::WriteTextFile(root / "Resources/banner.txt", options.banner ? "true" : "false");
+    screens_test::WriteTextFile(root / "Resources/defaultlanguage.txt", "English\n");
+    screens_test::WriteTextFile(root / "Resources/loc.xml",
+                                "<body><Languages><English tag=\"en\"/></Languages><Text>"
+                                "<Line text=\"Play\"><en>Play</en></Line>"
+                                "<Line text=\"Single player\"><en>Single player</en></Line>"
+                                "<Line text=\"Multiplayer\"><en>Multiplayer</en></Line>"
+                                "<Line text=\"Loading...\"><en>Loading...</en></Line>"
+                                "</Text></body>");
     engine::Application::SetPlatform(options.platform);
     auto empty = [] {};
     harness_->SetScenes({{"Menu",
@@ -588,7 +588,7 @@ TEST_F(MainMenuTest, BackgroundAndTitleAreStretchedOverTheirAreas) {
 std::optional<std::string> LoadMenuFile(Harness& harness, const std::string& fields) {
   RegisterScreensComponents();
   const auto file = harness.contentRoot() / "scenes/Menu.json";
-  screens_test::WriteFile(
+  screens_test::WriteTextFile(
       file, R"({"objects": [{"name": "Menu", "components": [{"type": "MainMenu", "fields": )" +
                 fields + "}]}]}");
   harness.SetScenes({{"Menu", file, {}}});

@@ -37,7 +37,7 @@ class ScreenBaseTest : public ::testing::Test {
     options.height = height;
     harness_.reset();
     harness_ = std::make_unique<engine::testing::Harness>(options);
-    screens_test::WriteFile(harness_->contentRoot() / "Resources/banner.txt", banner);
+    screens_test::WriteTextFile(harness_->contentRoot() / "Resources/banner.txt", banner);
     auto* screen = engine::SceneObject::Create("Screen")->AddComponent<CountingScreen>();
     harness_->Step();
     return *screen;
@@ -221,7 +221,7 @@ TEST_F(ScreenBaseTest, DrawBannerFillsTheStripOnlyWhenShown) {
     screens_test::ResetScreensStatics();
     harness_.reset();
     harness_ = std::make_unique<engine::testing::Harness>();
-    screens_test::WriteFile(harness_->contentRoot() / "Resources/banner.txt", banner);
+    screens_test::WriteTextFile(harness_->contentRoot() / "Resources/banner.txt", banner);
     screens_test::WriteUiTextures(harness_->contentRoot(), {"banner"});
     auto* screen = engine::SceneObject::Create("Screen")->AddComponent<CountingScreen>();
     auto* probe = engine::SceneObject::Create("Probe")->AddComponent<screens_test::GuiProbe>();

@@ -18,13 +18,11 @@
 #include "screens/MusicPlayer.hpp"
 #include "screens/SoundPlayer.hpp"
 #include "screens/UserInterface.hpp"
+#include "support/ConfigFiles.hpp"
 
 namespace screens_test {
 
-inline void WriteFile(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
+using test_support::WriteTextFile;
 
 /// A width x height PNG of one colour (RGBA bytes).
 inline void WritePng(const std::filesystem::path& file, int width, int height,
@@ -56,12 +54,12 @@ inline void WriteUiTextures(const std::filesystem::path& contentRoot,
 
 /// English texts for the HUD's two messages.
 inline void WriteTranslations(const std::filesystem::path& contentRoot) {
-  WriteFile(contentRoot / "Resources/defaultlanguage.txt", "English\n");
-  WriteFile(contentRoot / "Resources/loc.xml",
-            "<body><Languages><English tag=\"en\"/></Languages><Text>"
-            "<Line text=\"You won!\"><en>You won!</en></Line>"
-            "<Line text=\"Game Over!\"><en>Game Over!</en></Line>"
-            "</Text></body>");
+  WriteTextFile(contentRoot / "Resources/defaultlanguage.txt", "English\n");
+  WriteTextFile(contentRoot / "Resources/loc.xml",
+                "<body><Languages><English tag=\"en\"/></Languages><Text>"
+                "<Line text=\"You won!\"><en>You won!</en></Line>"
+                "<Line text=\"Game Over!\"><en>Game Over!</en></Line>"
+                "</Text></body>");
 }
 
 /// Every per-process static of the screens, back to a fresh process.

@@ -35,7 +35,7 @@ class ScreenPiecesTest : public ::testing::Test {
   void SetUp() override {
     screens_test::ResetScreensStatics();
     harness_ = std::make_unique<Harness>();
-    screens_test::WriteFile(harness_->contentRoot() / "Resources/banner.txt", "false");
+    screens_test::WriteTextFile(harness_->contentRoot() / "Resources/banner.txt", "false");
     screens_test::WriteTranslations(harness_->contentRoot());
   }
   void TearDown() override {
@@ -78,8 +78,8 @@ class SocialLinksTest : public ScreenPiecesTest, public ::testing::WithParamInte
 TEST_P(SocialLinksTest, ButtonsFollowTheLinesOfThisApplicationsAlias) {
   const auto& c = GetParam();
   const auto resources = harness_->contentRoot() / "Resources";
-  if (c.bundle) screens_test::WriteFile(resources / "bundle.txt", *c.bundle);
-  if (c.links) screens_test::WriteFile(resources / "links.txt", *c.links);
+  if (c.bundle) screens_test::WriteTextFile(resources / "bundle.txt", *c.bundle);
+  if (c.links) screens_test::WriteTextFile(resources / "links.txt", *c.links);
   screens_test::WriteUiTextures(harness_->contentRoot(), {"facebookButton", "twitterButton"});
   SocialButtons* social = nullptr;
   Open([&] { social = engine::SceneObject::Create("Social")->AddComponent<SocialButtons>(); });
@@ -114,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScreenPiecesTest, SocialButtonsSitInTheBottomCornersAndOpenTheirLinks) {
   const auto resources = harness_->contentRoot() / "Resources";
-  screens_test::WriteFile(resources / "bundle.txt", "com.maker.game");
-  screens_test::WriteFile(resources / "links.txt",
-                          "com.maker;https://fb.example/game;https://tw.example/game\n");
+  screens_test::WriteTextFile(resources / "bundle.txt", "com.maker.game");
+  screens_test::WriteTextFile(resources / "links.txt",
+                              "com.maker;https://fb.example/game;https://tw.example/game\n");
   screens_test::WriteUiTextures(harness_->contentRoot(), {"facebookButton", "twitterButton"});
   Open([] { engine::SceneObject::Create("Social")->AddComponent<SocialButtons>(); });
 

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Resources.hpp"
 #include "engine/platform/Log.hpp"
+#include "support/ConfigFiles.hpp"
+#include "support/TestFolder.hpp"
 
 namespace engine {
 namespace {
 namespace fs = std::filesystem;
+using test_support::WriteTextFile;
 
 // Two roots, as a build has them: committed text first, generated content second.
 class ResourceRootsTest : public ::testing::Test {
@@ -21,31 +21,21 @@ class ResourceRootsTest : public ::testing::Test {
     Log::Reset();
     Log::SetEchoToStderr(false);
     Resources::Reset();
-    static std::atomic<int> counter{0};
-    base = fs::temp_directory_path() /
-           ("engine-roots-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(base);
     first = base / "content" / "Resources";
     second = base / "generated" / "Resources";
-    Write(first / "Sounds" / "click.txt", "from first");
-    Write(first / "Sounds" / "b.txt", "b first");
-    Write(second / "Sounds" / "click.txt", "from second");
-    Write(second / "Sounds" / "a.txt", "a second");
-    Write(second / "Sounds" / "c.json", "c second");
-    Write(second / "only.txt", "only in second");
+    WriteTextFile(first / "Sounds" / "click.txt", "from first");
+    WriteTextFile(first / "Sounds" / "b.txt", "b first");
+    WriteTextFile(second / "Sounds" / "click.txt", "from second");
+    WriteTextFile(second / "Sounds" / "a.txt", "a second");
+    WriteTextFile(second / "Sounds" / "c.json", "c second");
+    WriteTextFile(second / "only.txt", "only in second");
     Resources::SetRoot(first);
     Resources::AddRoot(second);
   }
-  void TearDown() override {
-    Resources::Reset();
-    std::error_code ec;
-    fs::remove_all(base, ec);
-  }
-  static void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-  }
-  fs::path base, first, second;
+  void TearDown() override { Resources::Reset(); }
+  test_support::TestFolder folder_{"engine-roots"};
+  const fs::path base = folder_.path();
+  fs::path first, second;
 };
 
 TEST_F(ResourceRootsTest, FirstRootThatHasTheAssetWins) {

@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Resources.hpp"
 #include "engine/platform/Log.hpp"
+#include "support/ConfigFiles.hpp"
+#include "support/TestFolder.hpp"
 
 namespace engine {
 namespace {
 namespace fs = std::filesystem;
+using test_support::WriteTextFile;
 
 // A fresh content folder per test: <tmp>/<unique>/Resources, with a "secret" file beside it
 // that a path escaping the root would reach.
@@ -24,43 +24,32 @@ class ResourcesTest : public ::testing::Test {
     Log::Reset();
     Log::SetEchoToStderr(false);
     Resources::Reset();
-    static std::atomic<int> counter{0};
-    base = fs::temp_directory_path() /
-           ("engine-assets-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(base);
     root = base / "Resources";
     fs::create_directories(root);
-    Write(base / "secret.txt", "outside");
+    WriteTextFile(base / "secret.txt", "outside");
 
-    Write(root / "loc.xml", "<loc/>");
-    Write(root / "utf8.txt",
-          "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F"
-          "e \xE2\x9C\x93");
-    Write(root / "blob.bytes", std::string("\x00\xFF\x10\x00"
-                                           "A",
-                                           5));
-    Write(root / "image.png", "\x89PNG");
-    Write(root / "noext", "x");
+    WriteTextFile(root / "loc.xml", "<loc/>");
+    WriteTextFile(root / "utf8.txt",
+                  "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F"
+                  "e \xE2\x9C\x93");
+    WriteTextFile(root / "blob.bytes", std::string("\x00\xFF\x10\x00"
+                                                   "A",
+                                                   5));
+    WriteTextFile(root / "image.png", "\x89PNG");
+    WriteTextFile(root / "noext", "x");
     for (const char* name : {"B.txt", "a.txt", "ZQLoggerConsole.txt", "ZQEvents.json",
                              "EventManager.txt", "CustomQualitySetup.md"}) {
-      Write(root / "CustomCode" / name, std::string("text of ") + name);
+      WriteTextFile(root / "CustomCode" / name, std::string("text of ") + name);
     }
-    Write(root / "CustomCode" / "icon.png", "not text");
-    Write(root / "CustomCode" / "Sub" / "Inner.txt", "inner");
+    WriteTextFile(root / "CustomCode" / "icon.png", "not text");
+    WriteTextFile(root / "CustomCode" / "Sub" / "Inner.txt", "inner");
     fs::create_directories(root / "CustomCode" / "Folder.txt");  // a folder, whatever its name says
     Resources::SetRoot(root);
   }
 
   void TearDown() override {
     Resources::Reset();
-    std::error_code ec;
-    fs::remove_all(base, ec);
     Log::Reset();
-  }
-
-  static void Write(const fs::path& file, const std::string& content) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << content;
   }
 
   static std::size_t CountLogs(LogType type) {
@@ -69,7 +58,8 @@ class ResourcesTest : public ::testing::Test {
         lines.begin(), lines.end(), [&](const LogEntry& e) { return e.type == type; }));
   }
 
-  fs::path base;
+  test_support::TestFolder folder_{"engine-assets"};
+  const fs::path base = folder_.path();
   fs::path root;
 };
 
@@ -142,7 +132,7 @@ TEST_F(ResourcesTest, SameNamePrefersExtensionsInOrder) {
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const std::string folder = "Dup" + std::to_string(i);
-    for (const auto& file : cases[i].files) Write(root / folder / file, file);
+    for (const auto& file : cases[i].files) WriteTextFile(root / folder / file, file);
     const auto one = Resources::LoadText(folder + "/dup");
     ASSERT_NE(one, nullptr) << folder;
     EXPECT_EQ(one->text, cases[i].chosen);
@@ -177,7 +167,7 @@ TEST_F(ResourcesTest, EquivalentSpellingsShareOneAsset) {
 
 TEST_F(ResourcesTest, CacheServesTheSameObjectUntilDropped) {
   const auto first = Resources::LoadText("loc");
-  Write(root / "loc.xml", "<changed/>");
+  WriteTextFile(root / "loc.xml", "<changed/>");
   EXPECT_EQ(Resources::LoadText("loc"), first);  // cached: the disk is not read again
 
   Resources::ClearCache();
@@ -195,20 +185,20 @@ TEST_F(ResourcesTest, UnloadUnusedDropsOnlyAssetsNobodyHolds) {
   EXPECT_EQ(Resources::UnloadUnused(), 1u);
   EXPECT_EQ(Resources::UnloadUnused(), 0u);
   EXPECT_EQ(Resources::LoadText("loc"), held);
-  Write(root / "utf8.txt", "reloaded");
+  WriteTextFile(root / "utf8.txt", "reloaded");
   EXPECT_EQ(Resources::LoadText("utf8")->text, "reloaded");
 }
 
 TEST_F(ResourcesTest, MissingAssetIsFoundOnceItAppears) {
   EXPECT_EQ(Resources::LoadText("late"), nullptr);
-  Write(root / "late.json", "{}");
+  WriteTextFile(root / "late.json", "{}");
   ASSERT_NE(Resources::LoadText("late"), nullptr);
 }
 
 TEST_F(ResourcesTest, NewRootDropsTheCache) {
   const auto before = Resources::LoadText("loc");
   const fs::path other = base / "Other";
-  Write(other / "loc.txt", "other root");
+  WriteTextFile(other / "loc.txt", "other root");
   Resources::SetRoot(other);
   EXPECT_EQ(Resources::root(), other);
   EXPECT_EQ(Resources::LoadText("loc")->text, "other root");
@@ -255,9 +245,9 @@ class CustomLoaderTest : public ResourcesTest {
 
 TEST_F(CustomLoaderTest, RegisteredKindLoadsByItsExtensionsAndCachesApartFromText) {
   EXPECT_EQ(ResourceLoaders::Extensions<Shout>(), (std::vector<std::string>{".shout", ".txt"}));
-  Write(root / "Voices" / "hey.shout", "hey");
-  Write(root / "Voices" / "hey.txt", "plain");
-  Write(root / "Voices" / "ho.txt", "ho");
+  WriteTextFile(root / "Voices" / "hey.shout", "hey");
+  WriteTextFile(root / "Voices" / "hey.txt", "plain");
+  WriteTextFile(root / "Voices" / "ho.txt", "ho");
 
   const auto hey = Resources::Load<Shout>("Voices/hey");
   ASSERT_NE(hey, nullptr);
@@ -274,9 +264,9 @@ TEST_F(CustomLoaderTest, RegisteredKindLoadsByItsExtensionsAndCachesApartFromTex
 }
 
 TEST_F(CustomLoaderTest, FailingLoaderGivesNullAndIsLeftOutOfFolders) {
-  Write(root / "Bad" / "boom.shout", "throw");
-  Write(root / "Bad" / "empty.shout", "null");
-  Write(root / "Bad" / "fine.shout", "fine");
+  WriteTextFile(root / "Bad" / "boom.shout", "throw");
+  WriteTextFile(root / "Bad" / "empty.shout", "null");
+  WriteTextFile(root / "Bad" / "fine.shout", "fine");
   EXPECT_EQ(Resources::Load<Shout>("Bad/boom"), nullptr);
   EXPECT_EQ(Resources::Load<Shout>("Bad/empty"), nullptr);
   const auto all = Resources::LoadAll<Shout>("Bad");
