@@ -46,26 +46,40 @@ PrefsState& State() {
   return state;
 }
 
+// Idempotent, so that two games making the store at the same moment both succeed.
 constexpr const char* kCreateTable =
-    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT "
-    "ROWID";
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+    "value) WITHOUT ROWID";
 
-// Why a file could not be used; `busy` means another process holds it, which is no damage.
+// Why a file could not be used. Only `Damaged`, SQLite's own verdict, lets the file be moved
+// aside: a file that is busy, cannot be written (read-only, full disk, a hot journal that cannot
+// be rolled back) or belongs to another program is left exactly as it is.
 struct OpenFailure {
+  enum class Kind { Damaged, Busy, Unwritable, Foreign };
   std::string reason;
-  bool busy = false;
+  Kind kind = Kind::Unwritable;
+  // What could be read before the failure; the run goes on with it in memory.
+  std::map<std::string, Value, std::less<>> values;
 };
 
-bool IsBusy(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+OpenFailure::Kind KindOf(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return OpenFailure::Kind::Damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return OpenFailure::Kind::Busy;
+    default:  // read-only, full disk, I/O errors, no permission, cannot open
+      return OpenFailure::Kind::Unwritable;
+  }
 }
 
 OpenFailure FailureFrom(sqlite3* db, int rc, std::string_view doing) {
   std::string reason(doing);
   reason += ": ";
   reason += db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  return {reason, IsBusy(rc)};
+  return {reason, KindOf(rc), {}};
 }
 
 Statement Prepare(sqlite3* db, const char* sql, int* rc) {
@@ -88,26 +102,49 @@ std::optional<OpenFailure> CheckIntegrity(sqlite3* db) {
   if (rc != SQLITE_ROW) return FailureFrom(db, rc, "checking the file");
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
   const std::string verdict = text ? text : "";
-  if (verdict != "ok") return OpenFailure{"damaged database: " + verdict};
+  if (verdict != "ok") {
+    return OpenFailure{"damaged database: " + verdict, OpenFailure::Kind::Damaged, {}};
+  }
   return std::nullopt;
 }
 
-// A new file gets the table; an existing one must hold exactly our table (SQLite's own aside).
-std::optional<OpenFailure> CheckSchema(sqlite3* db) {
+std::optional<OpenFailure> ReadTableNames(sqlite3* db, std::set<std::string>& names) {
   int rc = 0;
   Statement tables = Prepare(db,
                              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
                              "LIKE 'sqlite\\_%' ESCAPE '\\'",
                              &rc);
   if (rc != SQLITE_OK) return FailureFrom(db, rc, "reading the schema");
-  std::set<std::string> names;
   while ((rc = sqlite3_step(tables.get())) == SQLITE_ROW) {
     names.emplace(reinterpret_cast<const char*>(sqlite3_column_text(tables.get(), 0)));
   }
   if (rc != SQLITE_DONE) return FailureFrom(db, rc, "reading the schema");
-  if (names.empty()) return Exec(db, kCreateTable, "creating the table");
-  if (names.count("prefs") == 0) return OpenFailure{"wrong schema: no table \"prefs\""};
+  return std::nullopt;
+}
 
+// The write lock first: another game may be making the same store right now (the busy time-out
+// waits for it), and then the table already exists, which is no fault.
+std::optional<OpenFailure> CreateTable(sqlite3* db) {
+  if (auto failure = Exec(db, "BEGIN IMMEDIATE", "creating the table")) return failure;
+  auto failure = Exec(db, kCreateTable, "creating the table");
+  if (!failure) failure = Exec(db, "COMMIT", "creating the table");
+  if (failure) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return failure;
+}
+
+// A new file gets the table; an existing one must hold exactly our table (SQLite's own aside).
+std::optional<OpenFailure> CheckSchema(sqlite3* db) {
+  std::set<std::string> names;
+  if (auto failure = ReadTableNames(db, names)) return failure;
+  if (names.empty()) {
+    if (auto failure = CreateTable(db)) return failure;
+    if (auto failure = ReadTableNames(db, names)) return failure;
+  }
+  if (names.count("prefs") == 0) {
+    return OpenFailure{"wrong schema: no table \"prefs\"", OpenFailure::Kind::Foreign, {}};
+  }
+
+  int rc = 0;
   Statement columns = Prepare(db, "PRAGMA table_info(prefs)", &rc);
   if (rc != SQLITE_OK) return FailureFrom(db, rc, "reading the schema");
   std::vector<std::string> found;
@@ -116,7 +153,9 @@ std::optional<OpenFailure> CheckSchema(sqlite3* db) {
   }
   if (rc != SQLITE_DONE) return FailureFrom(db, rc, "reading the schema");
   if (found != std::vector<std::string>{"key", "type", "value"}) {
-    return OpenFailure{"wrong schema: table \"prefs\" does not have the columns key, type, value"};
+    return OpenFailure{"wrong schema: table \"prefs\" does not have the columns key, type, value",
+                       OpenFailure::Kind::Foreign,
+                       {}};
   }
   return std::nullopt;
 }
@@ -187,8 +226,10 @@ std::variant<Opened, OpenFailure> TryOpen(const std::filesystem::path& file) {
   if (auto failure = CheckSchema(db.get())) return *failure;
   Opened opened;
   if (auto failure = LoadValues(db.get(), opened.values, file)) return *failure;
+  // SQLite falls back to reading when it may not write; every Save would then fail.
   if (sqlite3_db_readonly(db.get(), "main") == 1) {
-    Log::Warning("Prefs: " + file.string() + " is read-only; changes will not be saved");
+    return OpenFailure{"SQLite can open it for reading only", OpenFailure::Kind::Unwritable,
+                       std::move(opened.values)};
   }
   opened.db = std::move(db);
   return opened;
@@ -200,20 +241,82 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_
   return result;
 }
 
-// Keeps the damaged file for inspection; its journal belongs to it and must not be replayed
-// into the fresh store.
-std::string MoveAside(const std::filesystem::path& file) {
+// The files SQLite keeps next to a database and finds by its name.
+constexpr const char* kSidecars[] = {"-journal", "-wal", "-shm"};
+
+bool Exists(const std::filesystem::path& file) {
   std::error_code ec;
-  for (const char* suffix : {"-journal", "-wal", "-shm"})
-    std::filesystem::remove(WithSuffix(file, suffix), ec);
-  const auto aside = WithSuffix(file, ".corrupt");
-  std::filesystem::rename(file, aside, ec);
-  if (!ec) return "it was moved aside to " + aside.string();
-  std::error_code removeError;
-  if (std::filesystem::remove(file, removeError))
-    return "it was deleted, as moving it aside failed (" + ec.message() + ")";
-  return "it could neither be moved aside (" + ec.message() + ") nor deleted (" +
-         removeError.message() + ")";
+  return std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found;
+}
+
+// "<file>.corrupt", or "<file>.corrupt.2" and on when an earlier damaged file is kept there.
+std::optional<std::filesystem::path> FreeAsideName(const std::filesystem::path& file) {
+  for (int n = 1; n <= 100; ++n) {
+    const auto aside = WithSuffix(file, n == 1 ? ".corrupt" : ".corrupt." + std::to_string(n));
+    bool taken = Exists(aside);
+    for (const char* sidecar : kSidecars) taken = taken || Exists(WithSuffix(aside, sidecar));
+    if (!taken) return aside;
+  }
+  return std::nullopt;
+}
+
+struct MovedAside {
+  bool moved = false;
+  std::string what;  // for the log line
+};
+
+// Keeps the damaged file for inspection with its journal and WAL renamed alongside, so that SQLite
+// still pairs them there and never replays them into the fresh store. Nothing is deleted: when a
+// rename fails, what was renamed goes back and the file stays where it is.
+MovedAside MoveAside(const std::filesystem::path& file) {
+  const auto aside = FreeAsideName(file);
+  if (!aside) return {false, "no free name to move it aside to"};
+  std::vector<std::string> renamed;
+  std::error_code ec;
+  const auto undo = [&] {
+    std::error_code ignored;
+    for (const auto& sidecar : renamed)
+      std::filesystem::rename(WithSuffix(*aside, sidecar), WithSuffix(file, sidecar), ignored);
+  };
+  for (const char* sidecar : kSidecars) {
+    if (!Exists(WithSuffix(file, sidecar))) continue;
+    std::filesystem::rename(WithSuffix(file, sidecar), WithSuffix(*aside, sidecar), ec);
+    if (ec) {
+      undo();
+      return {false,
+              "moving its " + std::string(sidecar + 1) + " aside failed (" + ec.message() + ")"};
+    }
+    renamed.emplace_back(sidecar);
+  }
+  std::filesystem::rename(file, *aside, ec);
+  if (ec) {
+    undo();
+    return {false, "moving it aside failed (" + ec.message() + ")"};
+  }
+  return {true, "it was moved aside to " + aside->string()};
+}
+
+constexpr const char* kInMemory = "preferences are kept in memory only for the rest of this run";
+
+// The file is left exactly as it is; the run goes on with what could be read, in memory.
+bool KeepInMemory(const std::filesystem::path& file, OpenFailure failure) {
+  std::string what;
+  switch (failure.kind) {
+    case OpenFailure::Kind::Busy:
+      what = " is in use by another process (";
+      break;
+    case OpenFailure::Kind::Foreign:
+      what = " is not a preferences file (";
+      break;
+    case OpenFailure::Kind::Damaged:
+    case OpenFailure::Kind::Unwritable:
+      what = " cannot be used as it is (";
+      break;
+  }
+  Log::Warning("Prefs: " + file.string() + what + failure.reason + "); it is left as it is and " +
+               kInMemory);
+  State().values = std::move(failure.values);
+  return false;
 }
 
 const Value* Find(std::string_view key) {
@@ -283,24 +386,24 @@ bool Prefs::Open(const std::filesystem::path& file) {
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   if (ec) {
     Log::Warning("Prefs: cannot create the folder of " + file.string() + " (" + ec.message() +
-                 "); preferences are kept in memory only");
+                 "); " + kInMemory);
     return false;
   }
 
   auto attempt = TryOpen(file);
   if (auto* failure = std::get_if<OpenFailure>(&attempt)) {
-    if (failure->busy) {
-      Log::Warning("Prefs: " + file.string() + " is in use by another process (" + failure->reason +
-                   "); preferences are kept in memory only");
+    if (failure->kind != OpenFailure::Kind::Damaged) return KeepInMemory(file, std::move(*failure));
+    std::string message = "Prefs: " + file.string() + " is damaged (" + failure->reason + "); ";
+    const auto aside = MoveAside(file);
+    if (!aside.moved) {
+      Log::Warning(message + aside.what + "; it is left as it is and " + kInMemory);
       return false;
     }
-    std::string message =
-        "Prefs: " + file.string() + " is not a usable preferences file (" + failure->reason + "); ";
-    message += MoveAside(file);
+    message += aside.what;
     attempt = TryOpen(file);
     if (auto* again = std::get_if<OpenFailure>(&attempt)) {
       Log::Warning(message + "; a new file cannot be made there either (" + again->reason +
-                   "), so preferences are kept in memory only");
+                   "), so " + kInMemory);
       return false;
     }
     Log::Warning(message + "; preferences start empty");
@@ -366,14 +469,15 @@ bool Prefs::Save() {
   if (s.pending.empty() && !s.pendingDeleteAll) return true;
   sqlite3* db = s.db.get();
   if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    Log::Error("Prefs: cannot save to " + s.file.string() + ": " + sqlite3_errmsg(db));
+    Log::Error("Prefs: cannot save to " + s.file.string() + ": " + sqlite3_errmsg(db) +
+               "; nothing was written, and the changes are kept for the next save");
     return false;
   }
   if (!WritePending(db) || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     const std::string message = sqlite3_errmsg(db);
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     Log::Error("Prefs: cannot save to " + s.file.string() + ": " + message +
-               "; nothing was written");
+               "; nothing was written, and the changes are kept for the next save");
     return false;
   }
   s.pending.clear();

@@ -17,10 +17,13 @@ namespace engine {
 class Prefs {
  public:
   /// Closes any open store (dropping its unsaved changes) and opens `file`, creating it and its
-  /// folders as needed. A file that is not a usable store (not a database, damaged, another
-  /// schema) is reported with one warning, moved aside to "<file>.corrupt" (or deleted when that
-  /// fails) and replaced by an empty store. Returns true when the store is backed by a file;
-  /// false when it had to fall back to memory (also with a warning).
+  /// folders as needed; two processes doing so at once both get the store. A file that SQLite
+  /// reports as not a database or damaged is moved aside with its journal to "<file>.corrupt"
+  /// (".corrupt.2" and on when that is taken) and replaced by an empty store. Any other file that
+  /// cannot be used (busy past the 2 s busy time-out, read-only, full disk, a hot journal that
+  /// cannot be rolled back, another program's tables) is left exactly as it is, and the store
+  /// lives in memory with what could be read, until the next Open. Each case logs one warning.
+  /// Returns true when the store is backed by a file.
   [[nodiscard]] static bool Open(const std::filesystem::path& file);
   /// Drops unsaved changes and returns to an empty in-memory store.
   static void Close();

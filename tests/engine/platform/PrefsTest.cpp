@@ -5,11 +5,15 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <ostream>
 #include <string>
 
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Prefs.hpp"
+#include "support/FaultyVfs.hpp"
 
 namespace engine {
 namespace {
@@ -36,6 +40,46 @@ void ExecSql(const fs::path& file, const char* sql) {
   sqlite3_free(error);
   sqlite3_close(db);
   ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// Every file under `folder` by its path, with its size and a hash of its bytes.
+std::map<fs::path, std::string> Snapshot(const fs::path& folder) {
+  std::map<fs::path, std::string> files;
+  std::error_code ec;
+  for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string bytes = ReadAll(entry.path());
+    files.emplace(entry.path(), std::to_string(bytes.size()) + " bytes, hash " +
+                                    std::to_string(std::hash<std::string>()(bytes)));
+  }
+  return files;
+}
+
+// A store holding "key0".."key299" = "before", and next to it the hot journal of a Save that
+// changed them all and was cut off after it had begun to write the file.
+void StoreWithHotJournal(const fs::path& file) {
+  ASSERT_TRUE(Prefs::Open(file));
+  for (int i = 0; i < 300; ++i) Prefs::SetString("key" + std::to_string(i), "before");
+  ASSERT_TRUE(Prefs::Save());
+  Prefs::Close();
+  const std::string saved = ReadAll(file);
+
+  // The writer holds its locks on the original only, so the copies look like a crash's leftovers.
+  const fs::path original = file.string() + ".writer";
+  fs::rename(file, original);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(original.c_str(), &db), SQLITE_OK);
+  const int rc = sqlite3_exec(db,
+                              "PRAGMA cache_size = 2; BEGIN; UPDATE prefs SET value = "
+                              "printf('%.200c', 'x') WHERE type = 2",
+                              nullptr, nullptr, nullptr);
+  EXPECT_EQ(rc, SQLITE_OK) << sqlite3_errmsg(db);
+  EXPECT_NE(ReadAll(original), saved) << "the cut-off Save must have written into the file";
+  fs::copy_file(original, file);
+  fs::copy_file(original.string() + "-journal", file.string() + "-journal");
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  fs::remove(original);
 }
 
 class PrefsTest : public ::testing::Test {
@@ -319,11 +363,133 @@ TEST_P(PrefsDamagedFileTest, IsReportedMovedAsideAndReplaced) {
 
 INSTANTIATE_TEST_SUITE_P(Files, PrefsDamagedFileTest,
                          ::testing::Values(DamagedFile{"Garbage", Garbage, "not a database"},
-                                           DamagedFile{"Truncated", Truncated, "malformed"},
-                                           DamagedFile{"OtherSchema", OtherSchema,
-                                                       "no table \"prefs\""},
-                                           DamagedFile{"WrongColumns", WrongColumns, "columns"}),
+                                           DamagedFile{"Truncated", Truncated, "malformed"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsTest, DamagedFileGoesAsideWithItsJournalAndKeepsAnEarlierDamagedFile) {
+  fs::create_directories(file.parent_path());
+  Garbage(file);
+  const std::string garbage = ReadAll(file);
+  // A journal whose header is zeroed is no hot journal, so SQLite leaves it where it is.
+  const std::string journal("\0the damaged file's journal", 27);
+  WriteAll(file.string() + "-journal", journal);
+  WriteAll(file.string() + ".corrupt", "damaged earlier");
+
+  ASSERT_TRUE(Prefs::Open(file));
+
+  const std::string aside = file.string() + ".corrupt.2";
+  EXPECT_EQ(ReadAll(file.string() + ".corrupt"), "damaged earlier");
+  EXPECT_EQ(ReadAll(aside), garbage);
+  EXPECT_EQ(ReadAll(aside + "-journal"), journal);
+  EXPECT_FALSE(fs::exists(file.string() + "-journal"));
+  const auto warnings = Warnings();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].message.find(aside), std::string::npos) << warnings[0].message;
+}
+
+// A file that is not ours or cannot be written is not damage: it stays as it is, byte for
+// byte, and the run goes on in memory with whatever could be read from it.
+struct UnusableStore {
+  const char* name;
+  void (*make)(const fs::path& file);  // null: a fresh folder
+  int failWrites;                      // SQLite's code for every write, or SQLITE_OK
+  bool readOnly;
+  const char* reason;   // a fragment of the warning: what SQLite said
+  bool valuesReadable;  // "key1" = "before" is there during the run
+  bool valuesSurvive;   // "key1" = "before" is there once the fault is gone
+};
+
+void PrintTo(const UnusableStore& store, std::ostream* out) { *out << store.name; }
+
+void EmptyFile(const fs::path& file) { WriteAll(file, ""); }
+
+void StoreWithValues(const fs::path& file) {
+  ASSERT_TRUE(Prefs::Open(file));
+  Prefs::SetString("key1", "before");
+  ASSERT_TRUE(Prefs::Save());
+  Prefs::Close();
+}
+
+class PrefsUnusableStoreTest : public PrefsTest,
+                               public ::testing::WithParamInterface<UnusableStore> {};
+
+TEST_P(PrefsUnusableStoreTest, IsLeftAsItIsAndTheRunGoesOnInMemory) {
+  const UnusableStore& store = GetParam();
+  fs::create_directories(file.parent_path());
+  if (store.make) store.make(file);
+  const auto before = Snapshot(folder);
+  Log::ClearCaptured();
+  test_support::FaultyVfs vfs;
+  vfs.FailWrites(store.failWrites);
+  vfs.ReadOnly(store.readOnly);
+
+  EXPECT_FALSE(Prefs::Open(file));
+  EXPECT_FALSE(Prefs::isOpen());
+  const auto warnings = Warnings();
+  ASSERT_EQ(warnings.size(), 1u);
+  const std::string& message = warnings[0].message;
+  EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+  EXPECT_NE(message.find(store.reason), std::string::npos) << message;
+  EXPECT_NE(message.find("kept in memory only"), std::string::npos) << message;
+  EXPECT_EQ(Prefs::GetString("key1"), store.valuesReadable ? "before" : "");
+  Prefs::SetInt("during", 1);
+  EXPECT_TRUE(Prefs::Save());
+  EXPECT_EQ(Prefs::GetInt("during"), 1);
+
+  auto after = Snapshot(folder);
+  if (!store.make) after.erase(file);  // the fresh folder's empty file, made before the fault
+  EXPECT_EQ(after, before);
+
+  vfs.FailWrites(SQLITE_OK);
+  vfs.ReadOnly(false);
+  if (!store.valuesSurvive) return;
+  Log::ClearCaptured();
+  Reopen();
+  EXPECT_EQ(Prefs::GetString("key1"), "before");
+  EXPECT_FALSE(Prefs::HasKey("during"));
+  EXPECT_TRUE(Warnings().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PrefsUnusableStoreTest,
+    ::testing::Values(
+        UnusableStore{"FreshFolderOnFullDisk", nullptr, SQLITE_FULL, false,
+                      "database or disk is full", false, false},
+        UnusableStore{"EmptyReadOnlyFile", EmptyFile, SQLITE_OK, true, "readonly", false, false},
+        UnusableStore{"ReadOnlyStore", StoreWithValues, SQLITE_OK, true, "reading only", true,
+                      true},
+        UnusableStore{"HotJournalOnReadOnlyMedium", StoreWithHotJournal, SQLITE_OK, true,
+                      "readonly", false, true},
+        UnusableStore{"HotJournalWithFailingWrites", StoreWithHotJournal, SQLITE_IOERR_WRITE, false,
+                      "disk I/O error", false, true},
+        UnusableStore{"OtherSchema", OtherSchema, SQLITE_OK, false, "no table \"prefs\"", false,
+                      false},
+        UnusableStore{"WrongColumns", WrongColumns, SQLITE_OK, false, "columns", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsTest, DiskFullDuringSaveLeavesTheFileAndKeepsTheChangesForTheNextSave) {
+  StoreWithValues(file);
+  test_support::FaultyVfs vfs;  // a connection keeps the file system it was opened with
+  ASSERT_TRUE(Prefs::Open(file));
+  const auto before = Snapshot(folder);
+  vfs.FailWrites(SQLITE_FULL);
+  Prefs::SetString("key1", "after");
+  Log::ClearCaptured();
+
+  EXPECT_FALSE(Prefs::Save());
+  const auto captured = Log::Captured();
+  ASSERT_EQ(captured.size(), 1u);
+  EXPECT_NE(captured[0].message.find(file.string()), std::string::npos) << captured[0].message;
+  EXPECT_NE(captured[0].message.find("database or disk is full"), std::string::npos)
+      << captured[0].message;
+  EXPECT_EQ(Snapshot(folder), before);
+  EXPECT_EQ(Prefs::GetString("key1"), "after");
+
+  vfs.FailWrites(SQLITE_OK);
+  EXPECT_TRUE(Prefs::Save());
+  Reopen();
+  EXPECT_EQ(Prefs::GetString("key1"), "after");
+}
 
 TEST_F(PrefsTest, RowsWithUnknownTypesAreSkippedWithOneWarning) {
   ASSERT_TRUE(Prefs::Open(file));
