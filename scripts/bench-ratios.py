@@ -57,11 +57,19 @@ AT_LEAST = [
      "BM_DecodeProject_ZQJSON", "BM_DecodeProject_Nlohmann", 1.0),
     ("JSON decode 1 MiB of messages, speed vs nlohmann/json",
      "BM_DecodeMessages1MiB_ZQJSON", "BM_DecodeMessages1MiB_Nlohmann", 1.0),
-    ("JSON encode 1 MiB of messages, speed vs nlohmann/json",
-     "BM_EncodeMessages1MiB_ZQJSON", "BM_EncodeMessages1MiB_Nlohmann", 1.0),
-    ("JSON decode 1 MiB of messages, speed vs RapidJSON",
-     "BM_DecodeMessages1MiB_ZQJSON", "BM_DecodeMessages1MiB_RapidJSON", None),
 ]
+
+# The JSON codec on each document: decoding at least half as fast as RapidJSON, encoding at
+# least as fast as nlohmann/json.
+for _document, _label in (("Builds", "zq_builds.txt"), ("Project", "zq_project.txt"),
+                          ("Messages1MiB", "1 MiB of messages"),
+                          ("Nesting400", "400 levels of nesting"),
+                          ("Chains1MiB", "1 MiB of 64-deep chains"),
+                          ("Numbers1MiB", "1 MiB of numbers"), ("Strings1MiB", "1 MiB of strings")):
+    AT_LEAST.append((f"JSON decode {_label}, speed vs RapidJSON",
+                     f"BM_Decode{_document}_ZQJSON", f"BM_Decode{_document}_RapidJSON", 0.5))
+    AT_LEAST.append((f"JSON encode {_label}, speed vs nlohmann/json",
+                     f"BM_Encode{_document}_ZQJSON", f"BM_Encode{_document}_Nlohmann", 1.0))
 
 # Growth of one path from each size to the next, ten times larger.
 SCALING = [

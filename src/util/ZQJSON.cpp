@@ -1,6 +1,7 @@
 #include "util/ZQJSON.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -21,10 +22,8 @@ JsonObject::JsonObject(std::initializer_list<JsonMember> members) {
   for (const auto& member : members) Set(member.key, member.value);
 }
 
-JsonObject::JsonObject(std::vector<JsonMember>&& uniqueMembers)
-    : members_(std::move(uniqueMembers)) {
-  Reindex();
-}
+JsonObject::JsonObject(std::vector<JsonMember>&& uniqueMembers, std::unique_ptr<Index> index)
+    : members_(std::move(uniqueMembers)), index_(std::move(index)) {}
 
 const JsonValue* JsonObject::Find(std::string_view key) const {
   if (index_) {
@@ -262,6 +261,87 @@ bool ParseNumberText(std::string_view text, double& result) {
   return true;
 }
 
+/// 10^0 to 10^22, the powers of ten a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kLargestExactPower = 22;
+/// Integers up to 2^53 are exact in a double.
+constexpr std::uint64_t kLargestExactInteger = std::uint64_t{1} << 53;
+
+/// Reads the common plain forms, [-]digits[.digits][(e|E)[+|-]digits], when the digits and the
+/// power of ten are both exact in a double: one multiplication or division then rounds
+/// correctly, so the value is the one the full reader gives. Returns the end of the number, or
+/// null when the full reader must decide (other forms, trailing signs, too many digits).
+const char* ParsePlainNumber(const char* p, const char* end, double& result) {
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  const char* integerStart = p;
+  while (p < end && IsDigit(*p)) {
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    ++digits;
+    ++p;
+  }
+  if (p == integerStart) return nullptr;
+  int exponent = 0;
+  if (p < end && *p == '.') {
+    ++p;
+    const char* fractionStart = p;
+    while (p < end && IsDigit(*p)) {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+      ++digits;
+      ++p;
+    }
+    exponent = -static_cast<int>(p - fractionStart);
+  }
+  // 19 digits cannot overflow the mantissa.
+  if (digits > 19 || mantissa > kLargestExactInteger) return nullptr;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    const bool exponentNegative = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    const char* exponentStart = p;
+    int written = 0;
+    while (p < end && IsDigit(*p) && p - exponentStart < 4) written = written * 10 + (*p++ - '0');
+    if (p == exponentStart) return nullptr;
+    exponent += exponentNegative ? -written : written;
+  }
+  if (p < end && IsNumberChar(*p)) return nullptr;
+  if (exponent < -kLargestExactPower || exponent > kLargestExactPower) return nullptr;
+  double value = static_cast<double>(mantissa);
+  if (exponent < 0) {
+    value /= kExactPowersOfTen[-exponent];
+  } else {
+    value *= kExactPowersOfTen[exponent];
+  }
+  result = negative ? -value : value;
+  return p;
+}
+
+/// Escape letters: the character an escape letter stands for, 0 for letters that are no escape.
+constexpr char EscapedCharacter(char letter) {
+  switch (letter) {
+    case '"':
+    case '\\':
+    case '/':
+      return letter;
+    case 'b':
+      return '\b';
+    case 'f':
+      return '\f';
+    case 'n':
+      return '\n';
+    case 'r':
+      return '\r';
+    case 't':
+      return '\t';
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 /// One decode: the input, the current index and the success flag.
@@ -271,32 +351,11 @@ class ZQJSONDecoder {
       : p_(json.data()), end_(json.data() + json.size()), success_(success) {}
 
   JsonValue ParseValue() {
-    switch (LookAhead()) {
-      case ZQJSON::TOKEN_STRING: {
-        std::string text;
-        const Outcome outcome = ParseString(text);
-        if (outcome == Outcome::None) return JsonValue();
-        return JsonValue(std::move(text));
-      }
-      case ZQJSON::TOKEN_NUMBER:
-        return JsonValue(ParseNumber());
-      case ZQJSON::TOKEN_CURLY_OPEN:
-        return ParseObject();
-      case ZQJSON::TOKEN_SQUARED_OPEN:
-        return ParseArray();
-      case ZQJSON::TOKEN_TRUE:
-        p_ += 4;
-        return JsonValue(true);
-      case ZQJSON::TOKEN_FALSE:
-        p_ += 5;
-        return JsonValue(false);
-      case ZQJSON::TOKEN_NULL:
-        p_ += 4;
-        return JsonValue();
-      default:
-        success_ = false;
-        return JsonValue();
-    }
+    const int token = LookAhead();
+    if (IsContainer(token)) return ParseContainer(token);
+    JsonValue value;
+    ParseScalar(token, value);
+    return value;
   }
 
  private:
@@ -369,6 +428,44 @@ class ZQJSONDecoder {
     return token;
   }
 
+  static bool IsContainer(int token) {
+    return token == ZQJSON::TOKEN_CURLY_OPEN || token == ZQJSON::TOKEN_SQUARED_OPEN;
+  }
+
+  JsonValue ParseContainer(int token) {
+    return token == ZQJSON::TOKEN_CURLY_OPEN ? ParseObject() : ParseArray();
+  }
+
+  /// Reads the string, number or word that `token` starts into `slot`, which holds none. Lists
+  /// and tables go through `ParseContainer` instead: reading them grows the stacks that `slot`
+  /// may live on.
+  void ParseScalar(int token, JsonValue& slot) {
+    switch (token) {
+      case ZQJSON::TOKEN_STRING:
+        if (ParseString(slot.variant().emplace<std::string>()) == Outcome::None) {
+          slot.variant().emplace<std::monostate>();
+        }
+        return;
+      case ZQJSON::TOKEN_NUMBER:
+        slot.variant().emplace<double>(ParseNumber());
+        return;
+      case ZQJSON::TOKEN_TRUE:
+        p_ += 4;
+        slot.variant().emplace<bool>(true);
+        return;
+      case ZQJSON::TOKEN_FALSE:
+        p_ += 5;
+        slot.variant().emplace<bool>(false);
+        return;
+      case ZQJSON::TOKEN_NULL:
+        p_ += 4;
+        return;
+      default:
+        success_ = false;
+        return;
+    }
+  }
+
   /// Nesting guard: deep input fails the parse rather than the stack.
   bool Enter() {
     if (++depth_ > ZQJSON::MAX_DEPTH) {
@@ -385,7 +482,8 @@ class ZQJSONDecoder {
   }
 
   // Members and items of the open tables and lists are collected on two stacks shared by all
-  // levels, and each container is made in one allocation of its final size when it closes.
+  // levels, each read in place, and each container is made in one allocation of its final size
+  // when it closes.
 
   JsonValue ParseObject() {
     if (!Enter()) return JsonValue();
@@ -410,38 +508,45 @@ class ZQJSONDecoder {
               std::make_move_iterator(memberStack_.begin() + static_cast<std::ptrdiff_t>(base)),
               std::make_move_iterator(memberStack_.end()));
           memberStack_.resize(base);
-          return JsonValue(JsonObject(std::move(members)));
+          return JsonValue(JsonObject(std::move(members), std::move(keys)));
         }
         default: {
-          std::string key;
-          if (ParseString(key) == Outcome::None || !success_) return failObject();
+          const std::size_t at = memberStack_.size();
+          JsonMember& member = memberStack_.emplace_back();
+          if (ParseString(member.key) == Outcome::None || !success_) return failObject();
           if (NextToken() != ZQJSON::TOKEN_COLON) return failObject();
-          JsonValue value = ParseValue();
-          if (!success_) return failObject();
-          // A repeated key keeps its first position and takes the last value.
-          const std::size_t count = memberStack_.size() - base;
-          if (keys) {
-            auto [at, added] = keys->try_emplace(key, count);
-            if (!added) {
-              memberStack_[base + at->second].value = std::move(value);
-              continue;
-            }
+          const int token = LookAhead();
+          if (IsContainer(token)) {
+            JsonValue child = ParseContainer(token);
+            if (!success_) return failObject();
+            memberStack_[at].value = std::move(child);
           } else {
-            const auto same =
-                std::find_if(memberStack_.begin() + static_cast<std::ptrdiff_t>(base),
-                             memberStack_.end(), [&](const JsonMember& m) { return m.key == key; });
-            if (same != memberStack_.end()) {
-              same->value = std::move(value);
-              continue;
+            ParseScalar(token, member.value);
+            if (!success_) return failObject();
+          }
+          // A repeated key keeps its first position and takes the last value.
+          const std::size_t count = at - base;
+          const std::string& key = memberStack_[at].key;
+          std::size_t same = count;
+          if (keys) {
+            same = keys->try_emplace(key, count).first->second;
+          } else {
+            for (std::size_t i = 0; i < count; ++i) {
+              if (memberStack_[base + i].key == key) {
+                same = i;
+                break;
+              }
             }
-            if (count + 1 > kIndexThreshold) {
+            if (same == count && count + 1 > kIndexThreshold) {
               keys = std::make_unique<JsonObject::Index>();
-              for (std::size_t i = base; i < memberStack_.size(); ++i)
-                keys->emplace(memberStack_[i].key, i - base);
-              keys->emplace(key, count);
+              keys->reserve((count + 1) * 2);
+              for (std::size_t i = 0; i <= count; ++i) keys->emplace(memberStack_[base + i].key, i);
             }
           }
-          memberStack_.push_back(JsonMember{std::move(key), std::move(value)});
+          if (same != count) {
+            memberStack_[base + same].value = std::move(memberStack_[at].value);
+            memberStack_.pop_back();
+          }
         }
       }
     }
@@ -451,14 +556,18 @@ class ZQJSONDecoder {
     if (!Enter()) return JsonValue();
     ++p_;  // the "["
     const std::size_t base = itemStack_.size();
+    auto failArray = [&] {
+      itemStack_.resize(base);
+      return Fail();
+    };
     while (true) {
-      switch (LookAhead()) {
+      const int token = LookAhead();
+      switch (token) {
         case ZQJSON::TOKEN_COMMA:
           ++p_;
           continue;
         case ZQJSON::TOKEN_NONE:
-          itemStack_.resize(base);
-          return Fail();
+          return failArray();
         case ZQJSON::TOKEN_SQUARED_CLOSE: {
           ++p_;
           --depth_;
@@ -468,14 +577,15 @@ class ZQJSONDecoder {
           itemStack_.resize(base);
           return JsonValue(std::move(list));
         }
-        default: {
-          JsonValue value = ParseValue();
-          if (!success_) {
-            itemStack_.resize(base);
-            return Fail();
+        default:
+          if (IsContainer(token)) {
+            JsonValue child = ParseContainer(token);
+            if (!success_) return failArray();
+            itemStack_.push_back(std::move(child));
+          } else {
+            ParseScalar(token, itemStack_.emplace_back());
+            if (!success_) return failArray();
           }
-          itemStack_.push_back(std::move(value));
-        }
       }
     }
   }
@@ -506,19 +616,25 @@ class ZQJSONDecoder {
       }
     };
     while (p_ < end_) {
-      char c = *p_++;
-      if (c == '"') {
-        flushPending();
-        out = builder;
-        return Outcome::Text;
+      if (*p_ != '\\') {
+        // Plain characters up to the next quote or escape, in one piece.
+        const char* run = p_;
+        while (p_ < end_ && *p_ != '"' && *p_ != '\\') ++p_;
+        if (p_ != run) {
+          flushPending();
+          builder.append(run, p_);
+        }
+        if (p_ == end_) break;
+        if (*p_ == '"') {
+          ++p_;
+          flushPending();
+          out.assign(builder);
+          return Outcome::Text;
+        }
       }
-      if (c != '\\') {
-        flushPending();
-        builder += c;
-        continue;
-      }
+      ++p_;  // the backslash
       if (p_ == end_) break;
-      c = *p_++;
+      const char c = *p_++;
       if (c == 'u') {
         if (!HasTextUnits(p_, end_, 4)) {
           success_ = false;
@@ -545,34 +661,8 @@ class ZQJSONDecoder {
         continue;
       }
       flushPending();
-      switch (c) {
-        case '"':
-          builder += '"';
-          break;
-        case '\\':
-          builder += '\\';
-          break;
-        case '/':
-          builder += '/';
-          break;
-        case 'b':
-          builder += '\b';
-          break;
-        case 'f':
-          builder += '\f';
-          break;
-        case 'n':
-          builder += '\n';
-          break;
-        case 'r':
-          builder += '\r';
-          break;
-        case 't':
-          builder += '\t';
-          break;
-        default:
-          break;  // an unknown escape contributes nothing
-      }
+      // An unknown escape contributes nothing.
+      if (const char escaped = EscapedCharacter(c)) builder += escaped;
     }
     return Unterminated();
   }
@@ -585,9 +675,13 @@ class ZQJSONDecoder {
 
   double ParseNumber() {
     EatWhitespace();
+    double value = 0;
+    if (const char* plainEnd = ParsePlainNumber(p_, end_, value)) {
+      p_ = plainEnd;
+      return value;
+    }
     const char* start = p_;
     while (p_ < end_ && IsNumberChar(*p_)) ++p_;
-    double value = 0;
     if (!ParseNumberText(std::string_view(start, static_cast<std::size_t>(p_ - start)), value)) {
       success_ = false;
       return 0;
@@ -625,55 +719,100 @@ JsonValue ZQJSON::JsonDecode(std::optional<std::string_view> json, bool& success
 
 // --- Encoding -----------------------------------------------------------------------------------
 
-std::string ZQJSON::NumberText(double number) {
-  if (!std::isfinite(number))
-    return number != number ? "NaN" : (number > 0 ? "Infinity" : "-Infinity");
-  if (number == 0) return std::signbit(number) ? "-0" : "0";
+namespace {
+
+/// Room for the longest text of a finite double: a sign, 17 digits, "0.000" or a point and
+/// "E+308".
+constexpr std::size_t kNumberTextCapacity = 32;
+
+/// Writes the text form of a finite `number` at `out` and returns its end.
+char* WriteNumberText(char* out, double number) {
+  if (number == 0) {
+    if (std::signbit(number)) *out++ = '-';
+    *out++ = '0';
+    return out;
+  }
+  // Integers below 1E+15 are their own shortest digits, and the general form writes them plain.
+  if (std::fabs(number) < 1e15 && number == std::trunc(number)) {
+    return std::to_chars(out, out + kNumberTextCapacity, static_cast<std::int64_t>(number)).ptr;
+  }
   // Shortest round-trip digits, then the general form: plain digits while the exponent lies in
   // -5 < e < 15, otherwise one digit, the rest after a point, and "E+XX"/"E-XX".
-  char scientific[64];
+  char scientific[kNumberTextCapacity];
   const auto [end, error] = std::to_chars(scientific, scientific + sizeof scientific, number,
                                           std::chars_format::scientific);
   std::string_view text(scientific, static_cast<std::size_t>(end - scientific));
-  const bool negative = text.front() == '-';
-  if (negative) text.remove_prefix(1);
+  if (text.front() == '-') {
+    *out++ = '-';
+    text.remove_prefix(1);
+  }
   const std::size_t e = text.find('e');
-  std::string digits;
+  char digits[kNumberTextCapacity];
+  std::size_t count = 0;
   for (char c : text.substr(0, e)) {
-    if (c != '.') digits += c;
+    if (c != '.') digits[count++] = c;
   }
   int exponent = 0;
   std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(),
                   exponent);
 
-  std::string out;
-  if (negative) out += '-';
+  auto put = [&out](const char* from, std::size_t n) {
+    std::memcpy(out, from, n);
+    out += n;
+  };
+  auto fill = [&out](char c, std::size_t n) {
+    std::memset(out, c, n);
+    out += n;
+  };
   if (exponent > -5 && exponent < 15) {
     if (exponent < 0) {
-      out += "0.";
-      out.append(static_cast<std::size_t>(-exponent - 1), '0');
-      out += digits;
-    } else if (static_cast<int>(digits.size()) <= exponent + 1) {
-      out += digits;
-      out.append(static_cast<std::size_t>(exponent) + 1 - digits.size(), '0');
+      put("0.", 2);
+      fill('0', static_cast<std::size_t>(-exponent - 1));
+      put(digits, count);
+    } else if (static_cast<int>(count) <= exponent + 1) {
+      put(digits, count);
+      fill('0', static_cast<std::size_t>(exponent) + 1 - count);
     } else {
-      out.append(digits, 0, static_cast<std::size_t>(exponent) + 1);
-      out += '.';
-      out.append(digits, static_cast<std::size_t>(exponent) + 1);
+      const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+      put(digits, whole);
+      *out++ = '.';
+      put(digits + whole, count - whole);
     }
     return out;
   }
-  out += digits[0];
-  if (digits.size() > 1) {
-    out += '.';
-    out.append(digits, 1);
+  *out++ = digits[0];
+  if (count > 1) {
+    *out++ = '.';
+    put(digits + 1, count - 1);
   }
-  out += 'E';
-  out += exponent < 0 ? '-' : '+';
+  *out++ = 'E';
+  *out++ = exponent < 0 ? '-' : '+';
   const int magnitude = exponent < 0 ? -exponent : exponent;
-  if (magnitude < 10) out += '0';
-  out += std::to_string(magnitude);
-  return out;
+  if (magnitude < 10) *out++ = '0';
+  return std::to_chars(out, out + 4, magnitude).ptr;
+}
+
+/// The letter that escapes each byte in encoded text, 0 for bytes written unchanged (other
+/// control characters and all non-ASCII bytes included).
+constexpr std::array<char, 256> kEscapeLetters = [] {
+  std::array<char, 256> letters{};
+  letters['\b'] = 'b';
+  letters['\t'] = 't';
+  letters['\n'] = 'n';
+  letters['\f'] = 'f';
+  letters['\r'] = 'r';
+  letters['"'] = '"';
+  letters['\\'] = '\\';
+  return letters;
+}();
+
+}  // namespace
+
+std::string ZQJSON::NumberText(double number) {
+  if (!std::isfinite(number))
+    return number != number ? "NaN" : (number > 0 ? "Infinity" : "-Infinity");
+  char text[kNumberTextCapacity];
+  return std::string(text, WriteNumberText(text, number));
 }
 
 /// One encode into one builder; the first value that cannot be written stops it.
@@ -734,46 +873,25 @@ class ZQJSONEncoder {
 
   void SerializeString(std::string_view text) {
     builder_ += '"';
-    std::size_t runStart = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const char* escape = nullptr;
-      switch (text[i]) {
-        case '\b':
-          escape = "\\b";
-          break;
-        case '\t':
-          escape = "\\t";
-          break;
-        case '\n':
-          escape = "\\n";
-          break;
-        case '\f':
-          escape = "\\f";
-          break;
-        case '\r':
-          escape = "\\r";
-          break;
-        case '"':
-          escape = "\\\"";
-          break;
-        case '\\':
-          escape = "\\\\";
-          break;
-        default:
-          continue;
-      }
-      builder_.append(text, runStart, i - runStart);
-      builder_ += escape;
-      runStart = i + 1;
+    const char* run = text.data();
+    const char* const end = run + text.size();
+    for (const char* p = run; p < end; ++p) {
+      const char letter = kEscapeLetters[static_cast<unsigned char>(*p)];
+      if (letter == 0) continue;
+      builder_.append(run, p);
+      builder_ += '\\';
+      builder_ += letter;
+      run = p + 1;
     }
-    builder_.append(text, runStart);
+    builder_.append(run, end);
     builder_ += '"';
   }
 
   /// A number that has no JSON text (NaN, infinities) cannot be encoded.
   bool SerializeNumber(double number) {
     if (!std::isfinite(number)) return false;
-    builder_ += ZQJSON::NumberText(number);
+    char text[kNumberTextCapacity];
+    builder_.append(text, WriteNumberText(text, number));
     return true;
   }
 

@@ -63,8 +63,8 @@ class JsonObject {
   friend class ZQJSONDecoder;
   using Index = std::unordered_map<std::string, std::size_t>;
 
-  /// Takes members whose keys are already unique.
-  explicit JsonObject(std::vector<JsonMember>&& uniqueMembers);
+  /// Takes members whose keys are already unique, and their index when the table is large.
+  JsonObject(std::vector<JsonMember>&& uniqueMembers, std::unique_ptr<Index> index);
   void Reindex();
 
   std::vector<JsonMember> members_;
