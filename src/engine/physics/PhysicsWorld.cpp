@@ -33,6 +33,24 @@ btVector3 PointVelocity(const PhysicsBody& b, const btVector3& point) {
   return b.preLinear + b.preAngular.cross(point - b.preCentre);
 }
 
+// Manifolds in the dispatcher's order, the order a walk over all of them would meet them in.
+// Many at once (bodies landing together) are placed by index instead of sorted.
+void SortByIndex(std::vector<btPersistentManifold*>& manifolds, int total) {
+  if (manifolds.size() * 8 < static_cast<std::size_t>(total)) {
+    std::sort(manifolds.begin(), manifolds.end(),
+              [](const btPersistentManifold* x, const btPersistentManifold* y) {
+                return x->m_index1a < y->m_index1a;
+              });
+    return;
+  }
+  std::vector<btPersistentManifold*> slots(static_cast<std::size_t>(total), nullptr);
+  for (btPersistentManifold* m : manifolds) slots[static_cast<std::size_t>(m->m_index1a)] = m;
+  manifolds.clear();
+  for (btPersistentManifold* m : slots) {
+    if (m != nullptr) manifolds.push_back(m);
+  }
+}
+
 }  // namespace
 
 Collider* PhysicsBody::ColliderAt(int index) const {
@@ -42,20 +60,41 @@ Collider* PhysicsBody::ColliderAt(int index) const {
   return colliders[static_cast<std::size_t>(index)].get();
 }
 
+// Bullet's own walk over its awake bodies at the end of a step, which it makes anyway: the
+// transforms of the bodies it moved follow them there, and resting bodies are never visited.
+class PhysicsWorld::Dynamics : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void synchronizeMotionStates() override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (!body->isActive()) continue;
+      auto* entry = static_cast<PhysicsBody*>(body->getUserPointer());
+      if (entry != nullptr && entry->dynamic()) WriteBack(*entry);
+    }
+  }
+};
+
 PhysicsWorld::PhysicsWorld()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                          solver_.get(), configuration_.get())) {
+      dynamics_(std::make_unique<Dynamics>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                           configuration_.get())) {
   dynamics_->setGravity(ToBt(gravity_));
+  // Process-wide in Bullet; they ignore bodies that are not ours.
+  gContactStartedCallback = &PhysicsWorld::ContactStarted;
+  gContactEndedCallback = &PhysicsWorld::ContactEnded;
 }
 
 PhysicsWorld::~PhysicsWorld() {
   for (auto& entry : bodies_) RemoveFromWorld(*entry);
   bodies_.clear();
 }
+
+btDiscreteDynamicsWorld& PhysicsWorld::dynamics() { return *dynamics_; }
 
 PhysicsWorld* PhysicsWorld::TryCurrent() { return current.get(); }
 void PhysicsWorld::SetCurrent(std::unique_ptr<PhysicsWorld> world) { current = std::move(world); }
@@ -83,6 +122,7 @@ void PhysicsWorld::Changed(SceneObject& object) {
   if (it == byObject_.end()) {
     auto entry = std::make_unique<PhysicsBody>();
     entry->id = nextId_++;
+    entry->world = this;
     entry->key = &object;
     entry->object = Ref<SceneObject>(&object);
     byObject_[&object] = entry.get();
@@ -256,14 +296,19 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     if (entry->kinematic()) {
       // Bullet derives the kinematic body's velocity from this move.
       body.setWorldTransform(btTransform(ToBt(t.rotation()), ToBt(t.position())));
+      RecordSynced(*entry, t);
+      // Taken now: Bullet replaces the velocity at the start of the step.
+      CapturePreStep(*entry);
     } else if (!Unmoved(*entry, t)) {
       const btTransform placed(ToBt(t.rotation()), ToBt(t.position()));
       body.setWorldTransform(placed);
       body.setInterpolationWorldTransform(placed);
       body.activate(true);
       dynamics_->updateSingleAabb(&body);
+      RecordSynced(*entry, t);
     }
-    if (entry->dynamic()) {
+    // A sleeping body stands still (Bullet zeroes its velocity), so drag has nothing to slow.
+    if (entry->dynamic() && body.isActive()) {
       const Rigidbody& rb = *entry->rigidbody.get();
       if (rb.drag() > 0)
         body.setLinearVelocity(body.getLinearVelocity() * (1 / (1 + rb.drag() * dt)));
@@ -271,34 +316,72 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         body.setAngularVelocity(body.getAngularVelocity() * (1 / (1 + rb.angularDrag() * dt)));
       }
     }
-    const bool moving = entry->isDynamic || entry->isKinematic;
-    entry->preLinear = moving ? body.getLinearVelocity() : btVector3(0, 0, 0);
-    entry->preAngular = moving ? body.getAngularVelocity() : btVector3(0, 0, 0);
-    entry->preCentre = body.getWorldTransform().getOrigin();
   }
 }
 
-void PhysicsWorld::SyncAfterStep() {
-  for (auto& entry : bodies_) {
-    if (!entry->body) continue;
-    Transform& t = entry->key->transform();
-    // A sleeping body has not moved, and its transform already holds where it rests.
-    if (entry->dynamic() && entry->body->isActive()) {
-      const btTransform& w = entry->body->getWorldTransform();
-      t.SetPosition(FromBt(w.getOrigin()));
-      t.SetRotation(FromBt(w.getRotation()));
-    }
-    RecordSynced(*entry, t);
-  }
+void PhysicsWorld::WriteBack(PhysicsBody& entry) {
+  Transform& t = entry.key->transform();
+  const btTransform& w = entry.body->getWorldTransform();
+  t.SetPosition(FromBt(w.getOrigin()));
+  t.SetRotation(FromBt(w.getRotation()));
+  RecordSynced(entry, t);
 }
 
 void PhysicsWorld::Step(float dt) {
   Flush();
+  ++step_;
   SyncBeforeStep(dt);
-  // One internal step of exactly dt: the fixed step is the simulation's step.
+  // One internal step of exactly dt: the fixed step is the simulation's step. The awake bodies'
+  // transforms are written back within it (Dynamics).
   dynamics_->stepSimulation(dt, 0, dt);
-  SyncAfterStep();
   DeliverNewContacts();
+}
+
+void PhysicsWorld::CapturePreStep(PhysicsBody& entry) const {
+  if (entry.preStep == step_ || !entry.body) return;
+  entry.preStep = step_;
+  const btRigidBody& body = *entry.body;
+  const bool moving = entry.isDynamic || entry.isKinematic;
+  entry.preLinear = moving ? body.getLinearVelocity() : btVector3(0, 0, 0);
+  entry.preAngular = moving ? body.getAngularVelocity() : btVector3(0, 0, 0);
+  entry.preCentre = body.getWorldTransform().getOrigin();
+}
+
+PhysicsWorld::Touch* PhysicsWorld::TouchOf(const btPersistentManifold& manifold, bool make) {
+  const auto* a = static_cast<const PhysicsBody*>(manifold.getBody0()->getUserPointer());
+  const auto* b = static_cast<const PhysicsBody*>(manifold.getBody1()->getUserPointer());
+  if (a == nullptr || b == nullptr) return nullptr;
+  const PairKey key = std::minmax(a->id, b->id);
+  auto it = make ? touches_.try_emplace(key).first : touches_.find(key);
+  if (it == touches_.end()) return nullptr;
+  if (!it->second.queued) {
+    it->second.queued = true;
+    changed_.push_back(&*it);
+  }
+  return &it->second;
+}
+
+void PhysicsWorld::ContactStarted(btPersistentManifold* const& manifold) {
+  auto* a = static_cast<PhysicsBody*>(manifold->getBody0()->getUserPointer());
+  auto* b = static_cast<PhysicsBody*>(manifold->getBody1()->getUserPointer());
+  if (a == nullptr || b == nullptr || a->world != b->world) return;
+  PhysicsWorld& world = *a->world;
+  Touch* touch = world.TouchOf(*manifold, true);
+  ++touch->manifolds;
+  world.started_.insert(manifold);
+  // Called from the narrow phase: nothing has moved yet in this step.
+  world.CapturePreStep(*a);
+  world.CapturePreStep(*b);
+}
+
+void PhysicsWorld::ContactEnded(btPersistentManifold* const& manifold) {
+  const auto* a = static_cast<const PhysicsBody*>(manifold->getBody0()->getUserPointer());
+  const auto* b = static_cast<const PhysicsBody*>(manifold->getBody1()->getUserPointer());
+  if (a == nullptr || b == nullptr || a->world != b->world) return;
+  PhysicsWorld& world = *a->world;
+  world.started_.erase(manifold);
+  if (Touch* touch = world.TouchOf(*manifold, false); touch && touch->manifolds > 0)
+    --touch->manifolds;
 }
 
 void PhysicsWorld::DeliverNewContacts() {
@@ -306,26 +389,20 @@ void PhysicsWorld::DeliverNewContacts() {
     Ref<SceneObject> objectA, objectB;
     Collision forA, forB;
   };
+  // Every manifold of a pair that did not touch when the last step ended started since then.
+  std::vector<btPersistentManifold*> manifolds;
+  for (btPersistentManifold* m : started_) {
+    if (const Touch* touch = TouchOf(*m, false); touch && !touch->touched) manifolds.push_back(m);
+  }
+  started_.clear();
+  SortByIndex(manifolds, dispatcher_->getNumManifolds());
+
   std::vector<NewContact> fresh;
-  ++step_;
-  touchingNow_ = 0;
-  const int manifolds = dispatcher_->getNumManifolds();
-  for (int i = 0; i < manifolds; ++i) {
-    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-    if (m->getNumContacts() == 0) continue;
+  for (btPersistentManifold* m : manifolds) {
     auto* a = static_cast<PhysicsBody*>(m->getBody0()->getUserPointer());
     auto* b = static_cast<PhysicsBody*>(m->getBody1()->getUserPointer());
-    if (!a || !b || !a->object || !b->object) continue;
-    Touch& touch = touches_[std::minmax(a->id, b->id)];
-    if (touch.step != step_) {
-      ++touchingNow_;
-      const bool before = touch.step + 1 == step_;
-      touch.step = step_;
-      touch.fresh = -1;
-      if (before) continue;
-    } else if (touch.fresh < 0) {
-      continue;  // another manifold of a pair that was touching before
-    }
+    if (!a->object || !b->object) continue;
+    Touch& touch = *TouchOf(*m, false);
     if (touch.fresh < 0) {
       NewContact c;
       c.objectA = a->object;
@@ -341,8 +418,8 @@ void PhysicsWorld::DeliverNewContacts() {
           deepest = p;
       }
       const btManifoldPoint& d = m->getContactPoint(deepest);
-      const btVector3 at = (d.getPositionWorldOnA() + d.getPositionWorldOnB()) * 0.5f;
-      const btVector3 relative = PointVelocity(*b, at) - PointVelocity(*a, at);
+      const btVector3 point = (d.getPositionWorldOnA() + d.getPositionWorldOnB()) * 0.5f;
+      const btVector3 relative = PointVelocity(*b, point) - PointVelocity(*a, point);
       c.forA.relativeVelocity = FromBt(relative);
       c.forB.relativeVelocity = FromBt(-relative);
       c.forA.collider = Ref<Collider>(b->ColliderAt(d.m_index1));
@@ -353,19 +430,29 @@ void PhysicsWorld::DeliverNewContacts() {
     NewContact& found = fresh[static_cast<std::size_t>(touch.fresh)];
     for (int p = 0; p < m->getNumContacts(); ++p) {
       const btManifoldPoint& pt = m->getContactPoint(p);
-      const Vector3 at = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+      const Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
       const Vector3 normal = FromBt(pt.m_normalWorldOnB);  // from B towards A
       Ref<Collider> colliderA(a->ColliderAt(pt.m_index0));
       Ref<Collider> colliderB(b->ColliderAt(pt.m_index1));
       found.forA.contacts.push_back(
-          {at, normal, static_cast<float>(pt.getDistance()), colliderA, colliderB});
+          {point, normal, static_cast<float>(pt.getDistance()), colliderA, colliderB});
       found.forB.contacts.push_back(
-          {at, -normal, static_cast<float>(pt.getDistance()), colliderB, colliderA});
+          {point, -normal, static_cast<float>(pt.getDistance()), colliderB, colliderA});
     }
   }
-  if (touches_.size() > 2 * touchingNow_ + 64) {
-    std::erase_if(touches_, [&](const auto& entry) { return entry.second.step != step_; });
+
+  // What the pairs that changed hold for the next step; pairs that came apart are forgotten.
+  for (Touches::value_type* pair : changed_) {
+    Touch& touch = pair->second;
+    touch.queued = false;
+    touch.fresh = -1;
+    touch.touched = touch.manifolds > 0;
+    if (!touch.touched) {
+      const PairKey key = pair->first;
+      touches_.erase(key);
+    }
   }
+  changed_.clear();
 
   // Callbacks may add, move or destroy bodies: they run after the walk over Bullet's contacts.
   World* world = World::TryCurrent();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@
 namespace engine {
 
 class Collider;
+class PhysicsWorld;
 class Rigidbody;
 class SceneObject;
 class Transform;
@@ -37,6 +39,7 @@ inline Quaternion FromBt(const btQuaternion& q) {
 
 struct PhysicsBody {
   std::uint64_t id = 0;
+  PhysicsWorld* world = nullptr;  // the owner, for Bullet's process-wide contact callbacks
   SceneObject* key = nullptr;  // lookup only; `object` says whether it is still alive
   Ref<SceneObject> object;
   Ref<Rigidbody> rigidbody;              // empty: static
@@ -53,10 +56,13 @@ struct PhysicsBody {
   Vector3 syncedPosition;
   Quaternion syncedRotation;
   std::uint32_t syncedChanges = 0;
-  // Before the step, for the relative velocity of new contacts.
+  // Before the step, for the relative velocity of new contacts: taken when one of the body's
+  // contacts starts (Bullet has not moved anything yet then), or before the step for a kinematic
+  // body, whose velocity Bullet derives at the start of the step.
   btVector3 preLinear{0, 0, 0};
   btVector3 preAngular{0, 0, 0};
   btVector3 preCentre{0, 0, 0};
+  std::uint64_t preStep = 0;  // the step the values above belong to
   std::optional<Vector3> movePosition;
   std::optional<Quaternion> moveRotation;
 
@@ -86,21 +92,28 @@ class PhysicsWorld {
   /// One simulation step of dt seconds, then the collision-enter callbacks.
   void Step(float dt);
 
-  btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
+  btDiscreteDynamicsWorld& dynamics();
   /// Flushed bodies in join order. Transient.
   const std::vector<std::unique_ptr<PhysicsBody>>& bodies();
   Vector3 gravity() const { return gravity_; }
   void SetGravity(const Vector3& gravity);
 
  private:
+  class Dynamics;
+
   void Rebuild(PhysicsBody& entry);
   void RemoveFromWorld(PhysicsBody& entry);
   void SyncBeforeStep(float dt);
-  void SyncAfterStep();
+  /// Bullet moved the awake dynamic body of `entry`: its transform follows.
+  static void WriteBack(PhysicsBody& entry);
   void DeliverNewContacts();
   /// Whether the object's transform still holds what the world last left in it.
   static bool Unmoved(const PhysicsBody& entry, const Transform& t);
   static void RecordSynced(PhysicsBody& entry, const Transform& t);
+  /// Bullet's contact callbacks: a manifold got its first point, or lost its last one.
+  static void ContactStarted(btPersistentManifold* const& manifold);
+  static void ContactEnded(btPersistentManifold* const& manifold);
+  void CapturePreStep(PhysicsBody& entry) const;
 
   using PairKey = std::pair<std::uint64_t, std::uint64_t>;
   struct PairHash {
@@ -108,26 +121,33 @@ class PhysicsWorld {
       return std::hash<std::uint64_t>()(key.first * 0x9E3779B97F4A7C15ull ^ key.second);
     }
   };
-  /// A pair of bodies seen touching: on which step last, and its new contact of that step.
+  /// A pair of bodies with touching manifolds, or one that touched when the last step ended.
   struct Touch {
-    std::uint64_t step = 0;
-    int fresh = -1;  // index into the step's new contacts, -1: it was touching before
+    int manifolds = 0;     // manifolds of the pair that hold contact points now
+    bool touched = false;  // whether it was touching at the end of the last step
+    bool queued = false;   // in changed_
+    int fresh = -1;        // index into the step's new contacts, -1: none
   };
+  using Touches = std::unordered_map<PairKey, Touch, PairHash>;
+  /// The pair entry of a manifold of two of our bodies, made when missing; null otherwise.
+  Touch* TouchOf(const btPersistentManifold& manifold, bool make);
 
   Vector3 gravity_{0, -9.81f, 0};
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  std::unique_ptr<Dynamics> dynamics_;
   std::vector<std::unique_ptr<PhysicsBody>> bodies_;
   std::unordered_map<const SceneObject*, PhysicsBody*> byObject_;
   bool pending_ = false;
   std::uint64_t nextId_ = 1;
-  // Pairs seen touching; a pair is new when it did not touch on the step before. Entries of
-  // pairs that came apart are dropped in bulk, so a lasting contact costs one lookup a step.
-  std::unordered_map<PairKey, Touch, PairHash> touches_;
-  std::size_t touchingNow_ = 0;
+  // Contacts as Bullet reports their start and end: a pair is new at the end of a step when it
+  // touches then and did not at the end of the step before. Only pairs whose manifolds changed
+  // are looked at, so a lasting contact costs nothing.
+  Touches touches_;
+  std::vector<Touches::value_type*> changed_;  // entries stay put in an unordered_map
+  std::unordered_set<btPersistentManifold*> started_;  // since the last step ended, still touching
   std::uint64_t step_ = 0;
 };
 

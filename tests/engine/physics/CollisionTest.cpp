@@ -94,6 +94,44 @@ TEST_F(PhysicsTest, ManyRestingContactsFireOnceAndAgainAfterTheyParted) {
   EXPECT_NEAR(child->transform().position().y, 0.5f, 0.05f) << "fell back to the ground";
 }
 
+TEST_F(PhysicsTest, ABodyRebuiltOrSetAsideWhileRestingTouchesAnewOnlyAfterAStepApart) {
+  Ground();
+  SceneObject* ball = Ball("Ball", {0, 0.6f, 0});
+  auto* log = ball->AddComponent<CollisionLog>();
+  harness.Step(150);
+  ASSERT_EQ(log->entries.size(), 1u);
+
+  // A second collider rebuilds the body between two steps: its contact goes on.
+  ball->AddComponent<SphereCollider>()->SetRadius(0.4f);
+  harness.Step(5);
+  EXPECT_EQ(log->entries.size(), 1u);
+
+  // Out of the world for one step and back: touching again is a new contact.
+  for (Collider* c : ball->GetComponents<Collider>()) c->SetEnabled(false);
+  ball->GetComponent<Rigidbody>()->SetEnabled(false);
+  harness.Step();
+  for (Collider* c : ball->GetComponents<Collider>()) c->SetEnabled(true);
+  ball->GetComponent<Rigidbody>()->SetEnabled(true);
+  harness.Step(5);
+  EXPECT_EQ(log->entries.size(), 2u);
+}
+
+TEST_F(PhysicsTest, ASleepingBodyHitFromAboveMeetsTheFullSpeedOfTheImpact) {
+  Ground();
+  SceneObject* lower = Box("Lower", {0, 0.5f, 0});
+  harness.Step(200);
+  ASSERT_TRUE(lower->GetComponent<Rigidbody>()->IsSleeping());
+  auto* lowerLog = lower->AddComponent<CollisionLog>();
+  SceneObject* upper = Ball("Upper", {0, 6, 0});
+  auto* upperLog = upper->AddComponent<CollisionLog>();
+  ASSERT_TRUE(harness.StepUntil([&] { return !upperLog->entries.empty(); }, 200));
+  ASSERT_EQ(lowerLog->entries.size(), 1u);
+  // About 4.5 m of free fall: some 9.4 m/s, all of it the falling ball's.
+  EXPECT_NEAR(upperLog->entries[0].relativeVelocity.y, 9.4f, 0.4f);
+  EXPECT_NEAR(lowerLog->entries[0].relativeVelocity.y, -9.4f, 0.4f);
+  EXPECT_EQ(lowerLog->entries[0].other, "Upper");
+}
+
 TEST_F(PhysicsTest, CollisionEnterNamesTheColliderOfACompoundBody) {
   SceneObject* wall = SceneObject::Create("Wall");
   wall->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
