@@ -40,7 +40,7 @@ inline Quaternion FromBt(const btQuaternion& q) {
 struct PhysicsBody {
   std::uint64_t id = 0;
   PhysicsWorld* world = nullptr;  // the owner, for Bullet's process-wide contact callbacks
-  SceneObject* key = nullptr;  // lookup only; `object` says whether it is still alive
+  SceneObject* key = nullptr;     // lookup only; `object` says whether it is still alive
   Ref<SceneObject> object;
   Ref<Rigidbody> rigidbody;              // empty: static
   std::vector<Ref<Collider>> colliders;  // child index order of `shape`
@@ -146,7 +146,7 @@ class PhysicsWorld {
   // touches then and did not at the end of the step before. Only pairs whose manifolds changed
   // are looked at, so a lasting contact costs nothing.
   Touches touches_;
-  std::vector<Touches::value_type*> changed_;  // entries stay put in an unordered_map
+  std::vector<Touches::value_type*> changed_;          // entries stay put in an unordered_map
   std::unordered_set<btPersistentManifold*> started_;  // since the last step ended, still touching
   std::uint64_t step_ = 0;
 };
