@@ -1,6 +1,8 @@
 # Two entry points for a newcomer: `make run` and `make test`.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# The scripts the targets run (run-fuzz, also through ctest's fuzz.short) build with as many jobs.
+export JOBS
 RUN_ARGS ?=
 # e.g. make fuzz FUZZ_ARGS="--seconds 600 --target FuzzZQJSON"
 FUZZ_ARGS ?=
