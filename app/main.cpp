@@ -414,8 +414,8 @@ int main(int argc, char** argv) {
     std::cerr << "artillery: " << *error << "\n" << kUsage;
     return 2;
   }
-  const bool contentGiven = !options.content.empty();
-  if (!contentGiven) options.content = std::filesystem::path(ARTILLERY_SOURCE_DIR) / "content";
+  const auto repositoryContent = std::filesystem::path(ARTILLERY_SOURCE_DIR) / "content";
+  if (options.content.empty()) options.content = repositoryContent;
   const auto buildJson = options.content / "build.json";
   if (!std::filesystem::is_regular_file(buildJson)) {
     std::cerr << "artillery: no content: " << buildJson.string() << " does not exist\n";
@@ -464,9 +464,11 @@ int main(int argc, char** argv) {
   if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
   engine::EngineConfig config;
   config.contentRoot = options.content;
-  // The repository's content runs with the streaming assets the build assembles (the committed
-  // ones and the content package); other content brings its own.
-  if (!contentGiven)
+  // The repository's content, by default or named with --content, runs with the streaming assets
+  // the build assembles (the committed ones and the content package, which is generated and so
+  // not in content/StreamingAssets); other content brings its own.
+  std::error_code notSame;
+  if (std::filesystem::equivalent(options.content, repositoryContent, notSame))
     config.streamingAssets =
         (std::filesystem::path(ARTILLERY_GENERATED_DIR) / "StreamingAssets").string();
   config.dataDir = options.dataDir;

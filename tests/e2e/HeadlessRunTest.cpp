@@ -83,6 +83,32 @@ TEST_F(HeadlessRunTest, ADisplayThatCannotBeOpenedIsReportedAndTheRunGoesHeadles
   }
 }
 
+// The content package is generated into the build folder, not into content/StreamingAssets: the
+// repository's content finds it however its folder is named, other content brings its own.
+TEST_F(HeadlessRunTest, TheRepositorysContentRunsWithTheBuildsPackageHoweverItIsNamed) {
+  const fs::path source(ARTILLERY_SOURCE_DIR);
+  fs::copy(source / "content", content(), fs::copy_options::recursive);
+  const struct {
+    fs::path content;
+    bool hasPackage;
+  } cases[] = {
+      {source / "content", true},
+      {source / "content" / ".." / "content" / ".", true},
+      {content(), false},
+  };
+  for (const auto& c : cases) {
+    const auto result = Run("--headless --frames 30 --content " + ShellQuote(c.content.string()));
+    EXPECT_EQ(result.status, 0) << c.content << "\n" << result.output;
+    EXPECT_EQ(result.output.find("AssetBundle successfully cached") != std::string::npos,
+              c.hasPackage)
+        << c.content << "\n"
+        << result.output;
+    EXPECT_EQ(result.output.find("Cannot read") != std::string::npos, !c.hasPackage)
+        << c.content << "\n"
+        << result.output;
+  }
+}
+
 TEST_F(HeadlessRunTest, AScenesListNamingAMissingFileIsRefusedAtStart) {
   fs::copy(fs::path(ARTILLERY_SOURCE_DIR) / "content", content(), fs::copy_options::recursive);
   std::ofstream(content() / "build.json") << R"({"scenes": ["MainMenu", "Level1", "Level9"]})";
