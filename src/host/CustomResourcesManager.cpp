@@ -246,6 +246,10 @@ void CustomResourcesManager::MakeItems() {
             ->AddComponent<CustomQualitySetup::CustomQualitySetup>();
         pluginsNames += "    Custom Quality Setup\n";
       } else if (name == "EventManager" && enableTallyo) {
+        // The analytics plug-in switches its bridge's debug mode on only in its start-up, which
+        // runs in this frame's start steps, before the next per-frame ThrowParameters: without
+        // this copy a plug-in name in debug_mode_for_plugins would never reach its bridge.
+        CopyIfDiffers(Tallyo::EventManager::ccDebugMode, tallyoDebugMode);
         engine::SceneObject::Create("Tallyo")->AddComponent<Tallyo::EventManager>();
         pluginsNames += "    Tallyo\n";
       } else if (name == "ZQLoggerConsole" && enableZQLogger) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "HostFixture.hpp"
+#include "analytics/NativeBridge.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/render/SpriteRenderer.hpp"
@@ -51,6 +52,9 @@ const std::vector<ProjectCase> kProjectCases = {
        EXPECT_TRUE(h.tallyoDebugMode);
        EXPECT_FALSE(h.zqEventsDebugMode);
        EXPECT_TRUE(CustomResourcesManager::isInit);
+       // The analytics plug-in starts in the frame the host creates it: its bridge must
+       // already see the setting then, the only time it switches debug mode on.
+       EXPECT_TRUE(Tallyo::NativeBridge::nativeBridge().DebugMode());
      }},
     {"DebugModeTailOfStem",
      [](Json& p) { p["debug_mode_for_plugins"] = Json::array({"events"}); },
@@ -58,6 +62,7 @@ const std::vector<ProjectCase> kProjectCases = {
      [](auto& h) {
        EXPECT_TRUE(h.zqEventsDebugMode);
        EXPECT_FALSE(h.tallyoDebugMode);
+       EXPECT_FALSE(Tallyo::NativeBridge::nativeBridge().DebugMode());
      }},
     {"AdsSwitches",
      [](Json& p) {
