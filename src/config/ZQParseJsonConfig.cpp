@@ -57,9 +57,15 @@ void ZQParseJsonConfig::OnStart() {
 engine::Task ZQParseJsonConfig::ReadFile(std::string fileName, Parser parser, bool* errorFlag) {
   const std::string path = engine::StreamingAssets::Combine(fileName);
   if (path.find("://") != std::string::npos) {
-    auto request = engine::WebRequest::Get(path)->Send();
+    auto request = engine::WebRequest::GetStreamingAsset(path);
+    request->options().timeoutMs = urlReadTimeoutMs;
     co_await request->Wait();
-    parser(request->text());
+    // A failed request is a failed read: its error page or nothing is no configuration text.
+    if (request->error().empty()) {
+      parser(request->text());
+    } else {
+      ReadingFailed(path + ": " + request->error(), errorFlag);
+    }
   } else {
     std::string text;
     bool read = false;
@@ -67,13 +73,17 @@ engine::Task ZQParseJsonConfig::ReadFile(std::string fileName, Parser parser, bo
       text = ReadWholeFile(path);
       read = true;
     } catch (const std::exception& e) {
-      zqLogger.LogError(std::string("File reading error! Message: ") + e.what());
-      *errorFlag = true;
-      engine::Application::Quit();
+      ReadingFailed(e.what(), errorFlag);
     }
     if (read) parser(text);
   }
   EndInit();
+}
+
+void ZQParseJsonConfig::ReadingFailed(const std::string& message, bool* errorFlag) {
+  zqLogger.LogError("File reading error! Message: " + message);
+  *errorFlag = true;
+  engine::Application::Quit();
 }
 
 void ZQParseJsonConfig::isParseEnd(std::function<void()> callback) {

@@ -36,6 +36,9 @@ class ZQParseJsonConfig : public engine::Component {
   static inline bool projectInfoError = false;
   /// The build file failed to read or parse.
   static inline bool buildParamsError = false;
+  /// Time limit of reading a file by web request (streaming assets at a URL), in milliseconds;
+  /// 10 s by default.
+  static inline long urlReadTimeoutMs = 10000;
   /// Prefix "ZQConfigParser: ".
   static ZQLogging::ZQLogger zqLogger;
 
@@ -79,6 +82,8 @@ class ZQParseJsonConfig : public engine::Component {
   using Parser = void (*)(const std::string&);
   /// Reads one file (directly, or by web request when the location is a URL) and parses it.
   engine::Task ReadFile(std::string fileName, Parser parser, bool* errorFlag);
+  /// Logs "File reading error! Message: " + `message`, sets `errorFlag` and asks to quit.
+  static void ReadingFailed(const std::string& message, bool* errorFlag);
 };
 
 }  // namespace ZQConfigsParser

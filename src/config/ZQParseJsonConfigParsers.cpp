@@ -90,6 +90,7 @@ void ZQParseJsonConfig::ResetStatics() {
   printDebug = false;
   projectInfoError = false;
   buildParamsError = false;
+  urlReadTimeoutMs = 10000;
   ZQBuildParamsInside::Reset();
   ZQProjectInfoInside::Reset();
 }

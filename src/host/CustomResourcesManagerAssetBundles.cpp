@@ -133,7 +133,7 @@ engine::Task CustomResourcesManagerAssetBundles::InfoTask() {
   std::string text;
   std::string error;
   if (infoPath.find("://") != std::string::npos) {
-    auto request = engine::WebRequest::Get(infoPath)->Send();
+    auto request = engine::WebRequest::GetStreamingAsset(infoPath)->Send();
     co_await request->Wait();
     error = request->error();
     text = request->text();

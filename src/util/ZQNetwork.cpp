@@ -1,14 +1,14 @@
 #include "util/ZQNetwork.hpp"
 
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
+#include <exception>
+#include <memory>
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/net/HttpClient.hpp"
 #include "engine/net/WebRequest.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/Log.hpp"
+#include "util/DownloadFile.hpp"
 
 namespace ZQUtils {
 
@@ -21,14 +21,20 @@ ZQLogging::ZQLogger ZQNetwork::zqLogger("ZQNetwork: ");
 
 namespace {
 
-std::vector<engine::FormField> ToForm(const std::vector<UrlParam>& urlParams) {
+std::shared_ptr<engine::WebRequest> PostForm(const std::string& url,
+                                             const std::vector<UrlParam>& urlParams,
+                                             long timeoutMs) {
   std::vector<engine::FormField> fields;
   fields.reserve(urlParams.size());
   for (const auto& param : urlParams) fields.push_back({param.name, param.value});
-  return fields;
+  auto request = engine::WebRequest::PostForm(url, fields);
+  request->options().timeoutMs = timeoutMs;
+  return request;
 }
 
 void KeepPostResult(const engine::WebRequest& request) {
+  if (!request.error().empty())
+    ZQNetwork::zqLogger.LogWarning("POST " + request.url() + " failed: " + request.error());
   if (ZQNetwork::printDebug) ZQNetwork::zqLogger.Log("Auth result : " + request.text());
   ZQNetwork::postRequestResult = request.text();
 }
@@ -56,79 +62,65 @@ bool ZQNetwork::IsConnected() {
          reachability == NetworkReachability::ReachableViaLocalAreaNetwork;
 }
 
-std::string ZQNetwork::GetRequest(const std::string& url, const std::string& urlParams) {
+std::string ZQNetwork::GetRequest(const std::string& url, const std::string& urlParams,
+                                  long timeoutMs) {
   if (printDebug) engine::Log::Warning("Request to send : GET " + url + urlParams);
   engine::HttpRequest request;
   request.url = url + urlParams;
   request.userAgent = USER_AGENT;
   request.contentType = GET_CONTENT_TYPE;
-  request.timeoutMs = GET_TIMEOUT_MS;
+  request.options.timeoutMs = timeoutMs;
   try {
     return engine::HttpClient::Send(request).body;
-  } catch (const engine::HttpError& e) {
-    if (e.kind() != engine::HttpErrorKind::Web) throw;
+  } catch (const std::exception& e) {
+    // The caller's one way to learn of a failure is the empty text and the event; the log
+    // says what went wrong.
+    zqLogger.LogWarning(std::string("GET failed: ") + e.what());
     if (ErrorWebDownload.HasSubscribers()) ErrorWebDownload.Invoke();
     return "";
   }
 }
 
 std::string ZQNetwork::FileGetRequest(const std::string& url, const std::string& urlParams,
-                                      const std::string& filePathToDownload) {
+                                      const std::string& filePathToDownload, long timeoutMs) {
+  // A stop meant for an earlier download must not end this one.
+  stopDownload = false;
   if (printDebug) engine::Log::Warning("Request to get files : GET " + url + urlParams);
   engine::HttpRequest request;
   request.url = url + urlParams;
   request.userAgent = USER_AGENT;
-  request.timeoutMs = FILE_GET_TIMEOUT_MS;
-
-  // Opened once the answer's body starts, so a failed request leaves no file behind.
-  std::ofstream file;
-  bool opened = false;
-  const auto open = [&] {
-    if (opened) return;
-    opened = true;
-    file.open(filePathToDownload, std::ios::binary | std::ios::trunc);
-    if (!file) throw std::runtime_error("Cannot open " + filePathToDownload + " for writing");
-  };
-  const auto closeAndDelete = [&] {
-    file.close();
-    std::error_code ec;
-    if (std::filesystem::exists(filePathToDownload, ec))
-      std::filesystem::remove(filePathToDownload, ec);
-  };
-
+  request.options.timeoutMs = timeoutMs;
+  request.options.maxBodyBytes = 0;  // the body goes to the disk, not to memory
   try {
+    DownloadFile file(filePathToDownload);
     engine::HttpClient::Stream(
         request,
         [&](std::string_view block) {
-          open();
-          if (stopDownload) {
-            closeAndDelete();
-            return engine::HttpRead::DiscardRest;  // the rest of the body is read and dropped
-          }
-          file.write(block.data(), static_cast<std::streamsize>(block.size()));
-          if (!file) throw std::runtime_error("Cannot write to " + filePathToDownload);
+          if (stopDownload) return engine::HttpRead::Stop;
+          file.Write(block);
           return engine::HttpRead::Continue;
         },
-        FILE_READ_BUFFER);
-    open();  // an empty body still leaves an empty file
+        FILE_READ_BUFFER, [] { return stopDownload.load(); });
+    const bool stopped = stopDownload;
+    if (!stopped) file.Commit();  // a stopped download's part goes with `file`
+    stopDownload = false;
+    return stopped ? "" : "Downloaded file : " + filePathToDownload;
   } catch (...) {
-    file.close();
+    stopDownload = false;
     throw;
   }
-  file.close();
-  std::string result = stopDownload ? "" : "Downloaded file : " + filePathToDownload;
-  stopDownload = false;
-  return result;
 }
 
-std::string ZQNetwork::PostRequest(const std::string& url, const std::vector<UrlParam>& urlParams) {
-  auto request = engine::WebRequest::PostForm(url, ToForm(urlParams))->SendBlocking();
+std::string ZQNetwork::PostRequest(const std::string& url, const std::vector<UrlParam>& urlParams,
+                                   long timeoutMs) {
+  auto request = PostForm(url, urlParams, timeoutMs)->SendBlocking();
   KeepPostResult(*request);
   return request->text();
 }
 
-engine::Task ZQNetwork::PostRequestTask(std::string url, std::vector<UrlParam> urlParams) {
-  auto request = engine::WebRequest::PostForm(url, ToForm(urlParams))->Send();
+engine::Task ZQNetwork::PostRequestTask(std::string url, std::vector<UrlParam> urlParams,
+                                        long timeoutMs) {
+  auto request = PostForm(url, urlParams, timeoutMs)->Send();
   co_await request->Wait();
   KeepPostResult(*request);
 }

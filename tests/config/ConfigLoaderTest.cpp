@@ -3,6 +3,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -14,6 +15,7 @@
 #include "config/ZQBuildParamsInside.hpp"
 #include "config/ZQProjectInfoInside.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/net/RawServer.hpp"
 #include "engine/platform/Application.hpp"
 
 namespace configtest {
@@ -249,6 +251,54 @@ TEST_F(LoaderTest, EmptyAnswerFromUrlIsTheTopLevelParseFailure) {
   EXPECT_TRUE(engine::Application::quitRequested());
   EXPECT_FALSE(ZQParseJsonConfig::isInit);
 }
+
+// A URL whose server stalls or fails is a reading error that says why, within the time-out.
+struct UrlFailureCase {
+  const char* name;
+  std::string answer;  // empty: say nothing at all
+  std::string error;   // what the message says after the file's URL
+};
+
+class UrlFailureTest : public ConfigTest, public ::testing::WithParamInterface<UrlFailureCase> {};
+
+TEST_P(UrlFailureTest, IsAReadingErrorThatSaysWhatWentWrongWithinTheTimeOut) {
+  const auto& c = GetParam();
+  nettest::RawServer server([&](nettest::RawServer& raw, int socket) {
+    if (!c.answer.empty()) nettest::RawServer::Send(socket, c.answer);
+    raw.Pause(c.answer.empty() ? 30 : 0.05);
+  });
+  engine::testing::HarnessOptions options;
+  options.streamingAssets = server.Url("/sa");
+  Harness(options);
+  ZQParseJsonConfig::urlReadTimeoutMs = 1000;
+  RunLoader();
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(StepUntilReal(Harness(), [] {
+    return ZQParseJsonConfig::buildParamsError && ZQParseJsonConfig::projectInfoError;
+  }));
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took.count(), 1 + 1);
+  const auto errors = LoaderLines(engine::LogType::Error);
+  ASSERT_EQ(errors.size(), 2u);
+  for (const auto& file : {"zq_builds.txt", "zq_project.txt"}) {
+    const std::string expected =
+        "ZQConfigParser: File reading error! Message: " + server.Url("/sa/") + file + c.error;
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                            [&](const std::string& line) { return line.starts_with(expected); }))
+        << expected << "\n"
+        << errors[0];
+  }
+  EXPECT_TRUE(engine::Application::quitRequested());
+  EXPECT_FALSE(ZQParseJsonConfig::isInit);
+}
+
+const UrlFailureCase kUrlFailures[] = {
+    {"Stalled", "", ": Timed out: "},
+    {"BadStatus", "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found",
+     ": Bad status 404 Not Found"},
+};
+INSTANTIATE_TEST_SUITE_P(Answers, UrlFailureTest, ::testing::ValuesIn(kUrlFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace configtest

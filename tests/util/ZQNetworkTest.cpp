@@ -6,11 +6,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/net/HttpClient.hpp"
+#include "engine/net/RawServer.hpp"
 #include "engine/net/TestServer.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/testing/Harness.hpp"
@@ -26,6 +29,20 @@ std::string ReadAll(const std::filesystem::path& path) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+std::size_t FilesIn(const std::filesystem::path& folder) {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++count;
+  return count;
+}
+
+std::string LastLine(engine::LogType type) {
+  std::string last;
+  for (const auto& entry : engine::Log::Captured()) {
+    if (entry.type == type) last = entry.message;
+  }
+  return last;
 }
 
 bool HasLine(engine::LogType type, const std::string& message) {
@@ -86,7 +103,7 @@ TEST_F(ZQNetworkTest, GetRequestReturnsTheBodyOfUrlPlusParams) {
   EXPECT_TRUE(HasLine(engine::LogType::Warning, "Request to send : GET " + url + "?q=a%20b"));
 }
 
-TEST_F(ZQNetworkTest, GetRequestWebErrorsGiveEmptyTextAndRaiseTheEventOnce) {
+TEST_F(ZQNetworkTest, GetRequestFailuresGiveEmptyTextAndRaiseTheEventOnce) {
   nettest::TempFolder certs;
   nettest::MakeSelfSignedCertificate(certs.path());
   nettest::TestServer tls(certs.path() / "cert.pem", certs.path() / "key.pem");
@@ -94,26 +111,70 @@ TEST_F(ZQNetworkTest, GetRequestWebErrorsGiveEmptyTextAndRaiseTheEventOnce) {
     res.set_content("secret", "text/plain");
   });
   tls.Start();
+  using nettest::BadAnswer;
+  std::atomic<BadAnswer> answer{BadAnswer::NotHttp};
+  nettest::RawServer raw(nettest::Answering([&] { return nettest::BadAnswerBytes(answer); }));
 
   int raised = 0;
   ZQNetwork::ErrorWebDownload.Subscribe([&] { ++raised; });
-  const std::pair<const char*, std::string> cases[] = {
-      {"refused", "http://127.0.0.1:" + std::to_string(nettest::UnusedPort()) + "/"},
-      {"error status", server.Url("/missing")},
-      {"untrusted certificate", tls.Url("/")},
+  struct Case {
+    const char* name;
+    std::string url;
+    BadAnswer answer;    // for the raw server's cases
+    std::string logged;  // what the warning says went wrong
   };
-  for (const auto& [name, url] : cases) {
-    SCOPED_TRACE(name);
+  const Case cases[] = {
+      {"refused", "http://127.0.0.1:" + std::to_string(nettest::UnusedPort()) + "/",
+       BadAnswer::NotHttp, ": Connection refused: "},
+      {"error status", server.Url("/missing"), BadAnswer::NotHttp, ": Bad status 404 Not Found"},
+      {"untrusted certificate", tls.Url("/"), BadAnswer::NotHttp, ": Certificate not trusted: "},
+      {"not HTTP", raw.Url("/"), BadAnswer::NotHttp, ": Not an HTTP answer: "},
+      {"redirect into a file", raw.Url("/"), BadAnswer::RedirectIntoAFile, ": Redirect refused: "},
+      {"unsupported scheme", "gopher://127.0.0.1/", BadAnswer::NotHttp, ": Unsupported URL scheme"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    answer = c.answer;
     raised = 0;
-    EXPECT_EQ(ZQNetwork::GetRequest(url, ""), "");
+    engine::Log::ClearCaptured();
+    EXPECT_EQ(ZQNetwork::GetRequest(c.url, ""), "");
     EXPECT_EQ(raised, 1);
+    const std::string warning = LastLine(engine::LogType::Warning);
+    EXPECT_TRUE(warning.starts_with("ZQNetwork: GET failed: " + c.url)) << warning;
+    EXPECT_NE(warning.find(c.logged), std::string::npos) << warning;
   }
   ZQNetwork::ErrorWebDownload.Clear();
   EXPECT_EQ(ZQNetwork::GetRequest(server.Url("/missing"), ""), "");  // nobody listening is fine too
 }
 
-TEST_F(ZQNetworkTest, GetRequestPassesOtherFailuresOn) {
-  EXPECT_THROW(ZQNetwork::GetRequest("gopher://127.0.0.1/", ""), engine::HttpError);
+// A server that takes the connection and says nothing: each call ends within its time-out.
+TEST_F(ZQNetworkTest, AStalledServerEndsEveryCallWithinItsTimeOutPlusOneSecond) {
+  nettest::RawServer silent([](nettest::RawServer& rawServer, int) { rawServer.Pause(30); });
+  const auto path = folder.path() / "stalled.bin";
+  std::ofstream(path) << "previous";
+  const std::pair<const char*, std::function<void()>> calls[] = {
+      {"GetRequest", [&] { EXPECT_EQ(ZQNetwork::GetRequest(silent.Url("/"), "", 1000), ""); }},
+      {"FileGetRequest",
+       [&] {
+         EXPECT_THROW(ZQNetwork::FileGetRequest(silent.Url("/"), "", path.string(), 1000),
+                      engine::HttpError);
+       }},
+      {"PostRequest",
+       [&] {
+         EXPECT_EQ(ZQNetwork::PostRequest(silent.Url("/"), {{"a", "1"}}, 1000), "");
+       }},
+  };
+  for (const auto& [name, call] : calls) {
+    SCOPED_TRACE(name);
+    engine::Log::ClearCaptured();
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 1 + 1);
+  }
+  EXPECT_NE(LastLine(engine::LogType::Warning).find("failed: Timed out: "), std::string::npos)
+      << "the POST's warning says it timed out";
+  EXPECT_EQ(ReadAll(path), "previous");
 }
 
 TEST_F(ZQNetworkTest, FileGetRequestWritesTheWholeBody) {
@@ -133,38 +194,73 @@ TEST_F(ZQNetworkTest, FileGetRequestWritesTheWholeBody) {
   EXPECT_EQ(std::filesystem::file_size(empty), 0u);
 }
 
-TEST_F(ZQNetworkTest, FileGetRequestFailuresReachTheCallerAndLeaveNoFile) {
-  const auto path = (folder.path() / "never.bin").string();
-  EXPECT_THROW(ZQNetwork::FileGetRequest(server.Url("/missing"), "", path), engine::HttpError);
-  EXPECT_FALSE(std::filesystem::exists(path));
+TEST_F(ZQNetworkTest, FileGetRequestFailuresReachTheCallerAndLeaveThePreviousFile) {
+  nettest::RawServer cutOff(
+      nettest::Answering([] { return nettest::BadAnswerBytes(nettest::BadAnswer::CutOff); }));
+  const auto never = folder.path() / "never.bin";
+  EXPECT_THROW(ZQNetwork::FileGetRequest(server.Url("/missing"), "", never.string()),
+               engine::HttpError);
+  EXPECT_FALSE(std::filesystem::exists(never));
+
+  const auto kept = folder.path() / "kept.bin";
+  std::ofstream(kept) << "the previous, whole file";
+  for (const std::string& url : {server.Url("/missing"), cutOff.Url("/")}) {
+    SCOPED_TRACE(url);
+    EXPECT_THROW(ZQNetwork::FileGetRequest(url, "", kept.string()), engine::HttpError);
+    EXPECT_EQ(ReadAll(kept), "the previous, whole file");
+  }
+  EXPECT_EQ(FilesIn(folder.path()), 1u) << "no temporary file is left behind";
   EXPECT_THROW(ZQNetwork::FileGetRequest(server.Url("/file"), "",
                                          (folder.path() / "no/such/dir/f").string()),
                std::runtime_error);
 }
 
-TEST_F(ZQNetworkTest, AStoppedDownloadDeletesThePartialFileAndTheNextOneStartsClear) {
-  const auto path = folder.path() / "partial.bin";
-  std::atomic<bool> stopped{false};
-  std::thread stopper([&] {
-    // Stop once the first blocks are on disk, well before the paced body is complete.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::error_code ec;
-      if (std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) > 0) {
+// Stops once the first bytes are on disk (in the download's temporary file); returns when it
+// asked, or nothing when no bytes came within 20 s.
+std::optional<std::chrono::steady_clock::time_point> StopOnceBytesArrive(
+    const std::filesystem::path& folder) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+      if (entry.path().filename().string().starts_with("partial.bin.part-") &&
+          entry.file_size(ec) > 0) {
         ZQNetwork::StopDownload();
-        stopped = true;
-        return;
+        return std::chrono::steady_clock::now();
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return std::nullopt;
+}
+
+TEST_F(ZQNetworkTest, AStopEndsEvenATricklingDownloadWithinASecondAndKeepsThePreviousFile) {
+  // One byte every 50 ms of a megabyte: it would take the better part of a day to end.
+  nettest::RawServer trickle([](nettest::RawServer& rawServer, int socket) {
+    if (!nettest::RawServer::Send(socket, "HTTP/1.1 200 OK\r\nContent-Length: 1048576\r\n\r\n"))
+      return;
+    while (rawServer.Pause(0.05) && nettest::RawServer::Send(socket, "x")) {
     }
   });
-  const std::string result = ZQNetwork::FileGetRequest(server.Url("/slowfile"), "", path.string());
-  stopper.join();
-  ASSERT_TRUE(stopped);
-  EXPECT_EQ(result, "");
-  EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_FALSE(ZQNetwork::stopDownload);
+  const auto path = folder.path() / "partial.bin";
+  for (const std::string& url : {server.Url("/slowfile"), trickle.Url("/")}) {
+    SCOPED_TRACE(url);
+    std::ofstream(path) << "previous";
+    std::optional<std::chrono::steady_clock::time_point> stoppedAt;
+    std::thread stopper([&] { stoppedAt = StopOnceBytesArrive(folder.path()); });
+    const std::string result = ZQNetwork::FileGetRequest(url, "", path.string());
+    const auto returnedAt = std::chrono::steady_clock::now();
+    stopper.join();
+    ASSERT_TRUE(stoppedAt);
+    EXPECT_LT(std::chrono::duration<double>(returnedAt - *stoppedAt).count(), 1 + 1);
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(ReadAll(path), "previous");
+    EXPECT_EQ(FilesIn(folder.path()), 1u) << "the partial download is gone";
+    EXPECT_FALSE(ZQNetwork::stopDownload);
+  }
 
+  // A stop asked for before a download began is not this download's.
+  ZQNetwork::StopDownload();
   EXPECT_EQ(ZQNetwork::FileGetRequest(server.Url("/file"), "", path.string()),
             "Downloaded file : " + path.string());
   EXPECT_TRUE(ReadAll(path) == payload);

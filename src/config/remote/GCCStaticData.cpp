@@ -59,7 +59,8 @@ bool GCCStaticData::UpdateVersionApp() {
 std::string GCCStaticData::ReadStreamingAsset(std::string_view fileName) {
   const std::string path = engine::StreamingAssets::Combine(fileName);
   if (path.find("://") != std::string::npos) {
-    auto request = engine::WebRequest::Get(path);
+    auto request = engine::WebRequest::GetStreamingAsset(path);
+    request->options().timeoutMs = static_cast<long>(url_timeOut * 1000);
     request->WaitBlocking();
     return request->text();
   }

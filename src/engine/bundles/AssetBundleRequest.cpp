@@ -69,7 +69,7 @@ Task AssetBundleRequest::Download() {
   std::vector<std::uint8_t> fileBytes;
   std::span<const std::uint8_t> bytes;
   if (path_.find("://") != std::string::npos) {
-    web_ = WebRequest::Get(path_)->Send();
+    web_ = WebRequest::GetStreamingAsset(path_)->Send();
     co_await web_->Wait();
     if (!web_->error().empty()) {
       Fail(web_->error());

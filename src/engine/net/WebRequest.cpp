@@ -45,17 +45,8 @@ struct WebRequest::Transfer {
 
   static size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* request = static_cast<WebRequest*>(user);
+    if (!request->transfer_->handle.CountBody(size * count)) return 0;  // too large: curl fails
     request->received_.append(data, size * count);
-    return size * count;
-  }
-
-  static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-    auto* request = static_cast<WebRequest*>(user);
-    std::string_view line(data, size * count);
-    if (line.starts_with("HTTP/")) {
-      while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
-      request->statusLine_ = std::string(line);  // the last response of a redirect chain wins
-    }
     return size * count;
   }
 
@@ -73,6 +64,12 @@ struct WebRequest::Transfer {
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
   return std::make_shared<WebRequest>(Key{}, "GET", std::move(url), std::string(),
                                       std::vector<Header>());
+}
+
+std::shared_ptr<WebRequest> WebRequest::GetStreamingAsset(std::string url) {
+  auto request = Get(std::move(url));
+  request->options_.allowFileUrls = true;
+  return request;
 }
 
 std::shared_ptr<WebRequest> WebRequest::PostForm(std::string url,
@@ -115,9 +112,11 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
 }
 
 void WebRequest::Prepare() {
+  if (!options_.AllowsScheme(url_))
+    throw std::runtime_error(net_detail::UnsupportedUrlText(options_));
   transfer_ = std::make_unique<Transfer>();
   CURL* e = transfer_->handle.get();
-  curl_easy_setopt(e, CURLOPT_URL, url_.c_str());
+  transfer_->handle.Apply(url_, options_);
   if (method_ == "POST") {
     curl_easy_setopt(e, CURLOPT_POST, 1L);
     curl_easy_setopt(e, CURLOPT_POSTFIELDS, body_.data());
@@ -128,13 +127,10 @@ void WebRequest::Prepare() {
   transfer_->handle.SetHeaders(headers_);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-  curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
   curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
   curl_easy_setopt(e, CURLOPT_PRIVATE, this);
-  if (timeoutSeconds_ > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds_));
 }
 
 void WebRequest::Finish(int curlCode) {
@@ -142,11 +138,7 @@ void WebRequest::Finish(int curlCode) {
   if (transfer_) {
     CURL* e = transfer_->handle.get();
     curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &responseCode_);
-    if (code != CURLE_OK) {
-      error_ = transfer_->handle.ErrorText(code);
-    } else if (responseCode_ >= 400) {
-      error_ = statusLine_.empty() ? "HTTP error " + std::to_string(responseCode_) : statusLine_;
-    }
+    error_ = transfer_->handle.FailureText(code);
   }
   if (error_.empty()) {
     downloadProgress_ = 1;

@@ -1,6 +1,7 @@
 #pragma once
-// The engine's web requests: GET (http, https, file://), form POST and raw POST, transferred
-// without blocking the frame loop. The first `Send()` hooks the running engine: every frame, at
+// The engine's web requests: GET (http, https; file:// for streaming assets), form POST and raw
+// POST, transferred without blocking the frame loop, within the time-outs and size limit of
+// their `TransferOptions`. The first `Send()` hooks the running engine: every frame, at
 // the start of its input step, the transfers advance and finished requests become `isDone()`,
 // so per-frame steps and tasks of that frame already see the result. Requests belong to no
 // scene: they carry on across scene loads, and when the engine is destroyed the ones still
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "engine/core/Task.hpp"
+#include "engine/net/TransferOptions.hpp"
 
 namespace engine {
 
@@ -39,8 +41,11 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
  public:
   using Header = std::pair<std::string, std::string>;
 
-  /// A GET of `url` (http, https or file://).
+  /// A GET of `url` (http or https).
   static std::shared_ptr<WebRequest> Get(std::string url);
+  /// A GET of a streaming asset where the streaming assets are a URL: as `Get`, and file:// URLs
+  /// are read too.
+  static std::shared_ptr<WebRequest> GetStreamingAsset(std::string url);
   /// A POST of `fields`, URL-encoded in order ("a=1&b=2"), as application/x-www-form-urlencoded.
   /// No fields post an empty body.
   static std::shared_ptr<WebRequest> PostForm(std::string url,
@@ -58,8 +63,12 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
 
   /// Adds a request header; before sending only.
   void SetRequestHeader(std::string name, std::string value);
-  /// Whole-transfer time limit in seconds; 0 (the default) waits as long as the server takes.
-  void SetTimeout(int seconds) { timeoutSeconds_ = seconds; }
+  /// Whole-transfer time limit in seconds; 0 (the default) waits as long as the answer keeps
+  /// moving (the options' connect time-out and low-speed limit still apply).
+  void SetTimeout(int seconds) { options_.timeoutMs = 1000L * seconds; }
+  /// The time-outs, size limit and schemes of this request; changed before sending only.
+  TransferOptions& options() { return options_; }
+  const TransferOptions& options() const { return options_; }
 
   /// Starts the transfer, polled by the frame loop; returns this request. Sending twice does
   /// nothing.
@@ -84,8 +93,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   const std::string& method() const { return method_; }
   /// True once the transfer has ended, successfully or not.
   bool isDone() const { return done_.load(); }
-  /// Empty on success; the failure otherwise (connection error, time-out, "HTTP/1.1 404 Not Found"
-  /// for a status of 400 or more). Valid once done.
+  /// Empty on success; otherwise what went wrong ("Connection refused: ...", "Timed out: ...",
+  /// "Bad status 404 Not Found" for a status of 400 or more, "Answer too large: ..."). Valid
+  /// once done.
   const std::string& error() const { return error_; }
   /// The final HTTP status (0 before a response, and for file://).
   long responseCode() const { return responseCode_; }
@@ -113,7 +123,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::string url_;
   std::string body_;
   std::vector<Header> headers_;
-  int timeoutSeconds_ = 0;
+  TransferOptions options_;
 
   std::unique_ptr<Transfer> transfer_;
   bool sent_ = false;
@@ -122,7 +132,6 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::string error_;
   long responseCode_ = 0;
   std::string received_;
-  std::string statusLine_;
   std::atomic<float> downloadProgress_{0};
   std::atomic<float> uploadProgress_{0};
 };

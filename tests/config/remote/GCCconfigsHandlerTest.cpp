@@ -134,7 +134,7 @@ TEST_P(BadAnswerTest, KeepsTheStoredConfiguration) {
 
 const BadAnswerCase kBadAnswers[] = {
     {"ErrorStatus", [](ConfigServer& s) { s.SetFailureStatus(500); },
-     "HTTP/1.1 500 Internal Server Error"},
+     "Bad status 500 Internal Server Error"},
     {"Garbage", [](ConfigServer& s) { s.SetGarbage(true); }, "The answer is not a configuration"},
     {"JsonThatIsNoObject", [](ConfigServer& s) { s.SetConfiguration("[1, 2]"); },
      "The answer is not a configuration"},

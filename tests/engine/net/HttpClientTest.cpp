@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/net/HttpClient.hpp"
+#include "engine/net/RawServer.hpp"
 #include "engine/net/TestServer.hpp"
 
 using engine::HttpClient;
@@ -14,6 +15,7 @@ using engine::HttpError;
 using engine::HttpErrorKind;
 using engine::HttpRead;
 using engine::HttpRequest;
+using engine::TransferOptions;
 
 namespace {
 
@@ -44,7 +46,6 @@ class HttpClientTest : public ::testing::Test {
                                  // Small, paced writes so the body really arrives in pieces.
                                  const size_t n = std::min<size_t>(length, 100000);
                                  sink.write(big.data() + offset, n);
-                                 if (offset + n == big.size()) bigSentWhole = true;
                                  return true;
                                });
     });
@@ -54,12 +55,11 @@ class HttpClientTest : public ::testing::Test {
   HttpRequest Request(const std::string& path) {
     HttpRequest request;
     request.url = server.Url(path);
-    request.timeoutMs = 10000;
+    request.options.timeoutMs = 10000;
     return request;
   }
 
   std::string big = nettest::PatternBytes(3 * 1024 * 1024 + 17);
-  std::atomic<bool> bigSentWhole{false};
   nettest::TestServer server;
 };
 
@@ -81,36 +81,121 @@ TEST_F(HttpClientTest, PostsItsBody) {
   EXPECT_EQ(HttpClient::Send(request).body, "POST:" + request.body);
 }
 
-TEST_F(HttpClientTest, FailuresAreWebErrorsOrOtherErrors) {
+TEST_F(HttpClientTest, FailuresAreWebErrorsOrOtherErrorsAndSayWhatWentWrong) {
+  using nettest::BadAnswer;
+  std::atomic<BadAnswer> answer{BadAnswer::NotHttp};
+  nettest::RawServer raw(nettest::Answering([&] { return nettest::BadAnswerBytes(answer); }));
+
   struct Case {
     const char* name;
     std::string url;
-    long timeoutMs;
+    BadAnswer answer;  // for the raw server's cases
     HttpErrorKind kind;
     long status;
+    std::string text;  // the start of what() after the URL
   };
   const Case cases[] = {
-      {"error status", server.Url("/missing"), 10000, HttpErrorKind::Web, 404},
-      {"refused", "http://127.0.0.1:" + std::to_string(nettest::UnusedPort()) + "/", 10000,
-       HttpErrorKind::Web, 0},
-      {"time-out", server.Url("/slow"), 300, HttpErrorKind::Web, 0},
-      {"unsupported scheme", "gopher://127.0.0.1/", 10000, HttpErrorKind::Other, 0},
-      {"malformed", "http://[::1/", 10000, HttpErrorKind::Other, 0},
+      {"error status", server.Url("/missing"), BadAnswer::NotHttp, HttpErrorKind::Web, 404,
+       "Bad status 404 Not Found"},
+      {"refused", "http://127.0.0.1:" + std::to_string(nettest::UnusedPort()) + "/",
+       BadAnswer::NotHttp, HttpErrorKind::Web, 0, "Connection refused: "},
+      {"time-out", server.Url("/slow"), BadAnswer::NotHttp, HttpErrorKind::Web, 0, "Timed out: "},
+      {"not HTTP", raw.Url("/"), BadAnswer::NotHttp, HttpErrorKind::Web, 0, "Not an HTTP answer: "},
+      {"redirect into a file", raw.Url("/"), BadAnswer::RedirectIntoAFile, HttpErrorKind::Web, 0,
+       "Redirect refused: "},
+      {"cut off", raw.Url("/"), BadAnswer::CutOff, HttpErrorKind::Web, 0, "Answer cut off: "},
+      {"too large, declared", raw.Url("/"), BadAnswer::TooLargeDeclared, HttpErrorKind::Web, 0,
+       "Answer too large: more than 1000 bytes"},
+      {"too large, chunked", raw.Url("/"), BadAnswer::TooLargeChunked, HttpErrorKind::Web, 0,
+       "Answer too large: more than 1000 bytes"},
+      {"unsupported scheme", "gopher://127.0.0.1/", BadAnswer::NotHttp, HttpErrorKind::Other, 0,
+       "Unsupported URL scheme: only http and https are accepted"},
+      {"file", "file:///etc/hostname", BadAnswer::NotHttp, HttpErrorKind::Other, 0,
+       "Unsupported URL scheme"},
+      {"malformed", "http://[::1/", BadAnswer::NotHttp, HttpErrorKind::Other, 0, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    answer = c.answer;
     HttpRequest request;
     request.url = c.url;
-    request.timeoutMs = c.timeoutMs;
+    request.options.timeoutMs = 300;
+    request.options.maxBodyBytes = 1000;
     try {
       HttpClient::Send(request);
       ADD_FAILURE() << "no error";
     } catch (const HttpError& e) {
       EXPECT_EQ(e.kind(), c.kind) << e.what();
       EXPECT_EQ(e.status(), c.status);
-      EXPECT_NE(std::string(e.what()).find(c.url), std::string::npos) << e.what();
+      EXPECT_TRUE(std::string(e.what()).starts_with(c.url + ": " + c.text)) << e.what();
     }
   }
+}
+
+// A server that takes the connection and then says nothing, and the bound of each time-out.
+TEST(HttpClientStallTest, AStalledServerEndsTheCallWithinItsTimeOutPlusOneSecond) {
+  nettest::RawServer silent([](nettest::RawServer& server, int) { server.Pause(30); });
+  struct Case {
+    const char* name;
+    std::string url;
+    TransferOptions options;
+    double limitSeconds;
+  };
+  TransferOptions whole;
+  whole.timeoutMs = 1000;
+  TransferOptions stall;  // no whole-transfer limit: the low-speed limit ends it
+  stall.lowSpeedSeconds = 1;
+  TransferOptions connect;  // the TLS handshake never gets an answer
+  connect.connectTimeoutMs = 1000;
+  const Case cases[] = {
+      {"whole transfer", silent.Url("/"), whole, 1},
+      {"low speed", silent.Url("/"), stall, 1},
+      {"connect", silent.Url("/", "https"), connect, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HttpRequest request;
+    request.url = c.url;
+    request.options = c.options;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      HttpClient::Send(request);
+      ADD_FAILURE() << "no error";
+    } catch (const HttpError& e) {
+      EXPECT_EQ(e.kind(), HttpErrorKind::Web);
+      EXPECT_NE(std::string(e.what()).find(": Timed out: "), std::string::npos) << e.what();
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), c.limitSeconds + 1) << c.name;
+  }
+}
+
+TEST(HttpClientStallTest, TheStopCheckEndsAStalledStreamQuietly) {
+  nettest::RawServer silent([](nettest::RawServer& server, int socket) {
+    nettest::RawServer::Send(socket, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nab");
+    server.Pause(30);
+  });
+  HttpRequest request;
+  request.url = silent.Url("/");
+  std::atomic<bool> stop{false};
+  std::string received;
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    stop = true;
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(HttpClient::Stream(
+                request,
+                [&](std::string_view block) {
+                  received.append(block);
+                  return HttpRead::Continue;
+                },
+                16384, [&] { return stop.load(); }),
+            200);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  stopper.join();
+  EXPECT_EQ(received, "ab");
+  EXPECT_LT(took.count(), 0.3 + 1 + 1);  // within a second of the stop, with room for a busy host
 }
 
 TEST_F(HttpClientTest, StreamsBoundedBlocksThatMakeTheWholeBody) {
@@ -131,21 +216,6 @@ TEST_F(HttpClientTest, StreamsBoundedBlocksThatMakeTheWholeBody) {
   EXPECT_TRUE(received == big);
   EXPECT_LE(largest, 65536u);
   EXPECT_GT(blocks, 1);
-}
-
-TEST_F(HttpClientTest, DiscardRestReadsTheBodyToItsEndWithoutDelivering) {
-  int blocks = 0;
-  const long status = HttpClient::Stream(Request("/big"), [&](std::string_view) {
-    ++blocks;
-    return HttpRead::DiscardRest;
-  });
-  EXPECT_EQ(status, 200);
-  EXPECT_EQ(blocks, 1);
-  // The server's thread marks the end after its last write returns, which may be a moment after
-  // the client has read those bytes and returned: wait for it, boundedly.
-  for (int i = 0; i < 200 && !bigSentWhole; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_TRUE(bigSentWhole);
 }
 
 TEST_F(HttpClientTest, StopEndsTheTransferQuietly) {
@@ -174,7 +244,7 @@ TEST(HttpClientTlsTest, UntrustedCertificateIsAWebError) {
   server.Start();
   HttpRequest request;
   request.url = server.Url("/");
-  request.timeoutMs = 10000;
+  request.options.timeoutMs = 10000;
   try {
     HttpClient::Send(request);
     FAIL() << "a self-signed certificate was accepted";

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/net/RawServer.hpp"
 #include "engine/net/TestServer.hpp"
 #include "engine/net/WebRequest.hpp"
 #include "engine/testing/Harness.hpp"
@@ -134,45 +136,104 @@ TEST_F(WebRequestTest, RawPostSendsBodyAndHeaders) {
   EXPECT_EQ(plain->text(), "application/octet-stream|late but before sending|bytes");
 }
 
-TEST_F(WebRequestTest, FailuresSetTheErrorText) {
+TEST_F(WebRequestTest, FailuresSayWhatWentWrong) {
+  using nettest::BadAnswer;
+  std::atomic<BadAnswer> answer{BadAnswer::NotHttp};
+  nettest::RawServer raw(nettest::Answering([&] { return nettest::BadAnswerBytes(answer); }));
+  using Factory = std::shared_ptr<WebRequest> (*)(std::string);
   struct Case {
     const char* name;
+    Factory make;
     std::string url;
+    BadAnswer answer;  // for the raw server's cases
     int timeoutSeconds;
     long code;
-    std::string error;  // empty: any non-empty text
+    std::string error;  // the start of the error text
   };
+  const Factory get = &WebRequest::Get;
+  const Factory asset = &WebRequest::GetStreamingAsset;
   const Case cases[] = {
-      {"error status", server.Url("/missing"), 0, 404, "HTTP/1.1 404 Not Found"},
-      {"refused", "http://127.0.0.1:" + std::to_string(nettest::UnusedPort()) + "/", 0, 0, ""},
-      {"time-out", server.Url("/slow"), 1, 0, ""},
-      {"missing file", "file:///nonexistent/definitely/not/here.txt", 0, 0, ""},
+      {"error status", get, server.Url("/missing"), BadAnswer::NotHttp, 0, 404,
+       "Bad status 404 Not Found"},
+      {"refused", get, "http://127.0.0.1:" + std::to_string(nettest::UnusedPort()) + "/",
+       BadAnswer::NotHttp, 0, 0, "Connection refused: "},
+      {"time-out", get, server.Url("/slow"), BadAnswer::NotHttp, 1, 0, "Timed out: "},
+      {"not HTTP", get, raw.Url("/"), BadAnswer::NotHttp, 0, 0, "Not an HTTP answer: "},
+      {"redirect into a file", asset, raw.Url("/"), BadAnswer::RedirectIntoAFile, 0, 302,
+       "Redirect refused: "},
+      {"cut off", get, raw.Url("/"), BadAnswer::CutOff, 0, 200, "Answer cut off: "},
+      {"too large, declared", get, raw.Url("/"), BadAnswer::TooLargeDeclared, 0, 200,
+       "Answer too large: more than 1000 bytes"},
+      {"too large, chunked", get, raw.Url("/"), BadAnswer::TooLargeChunked, 0, 200,
+       "Answer too large: more than 1000 bytes"},
+      {"file URL of a plain GET", get, "file:///etc/hostname", BadAnswer::NotHttp, 0, 0,
+       "Unsupported URL scheme: only http and https are accepted"},
+      {"missing file", asset, "file:///nonexistent/definitely/not/here.txt", BadAnswer::NotHttp, 0,
+       0, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto request = WebRequest::Get(c.url);
+    answer = c.answer;
+    auto request = c.make(c.url);
     request->SetTimeout(c.timeoutSeconds);
+    request->options().maxBodyBytes = 1000;
     request->Send();
     ASSERT_TRUE(StepUntilDone(request));
     EXPECT_EQ(request->responseCode(), c.code);
-    if (c.error.empty()) {
-      EXPECT_NE(request->error(), "");
-    } else {
-      EXPECT_EQ(request->error(), c.error);
-    }
+    EXPECT_NE(request->error(), "");
+    EXPECT_TRUE(request->error().starts_with(c.error)) << request->error();
   }
   auto missing = WebRequest::Get(server.Url("/missing"))->SendBlocking();
   EXPECT_EQ(missing->text(), "no such page");  // the error page is still readable
 }
 
-TEST_F(WebRequestTest, FileUrlsAreRead) {
+// A server that takes the connection and then says nothing: the options' limits end the wait.
+TEST_F(WebRequestTest, AStalledServerEndsTheRequestWithinItsTimeOutPlusOneSecond) {
+  nettest::RawServer silent([](nettest::RawServer& rawServer, int) { rawServer.Pause(30); });
+  struct Case {
+    const char* name;
+    std::string url;
+    engine::TransferOptions options;
+  };
+  engine::TransferOptions stall;  // no whole-transfer limit: the low-speed limit ends it
+  stall.lowSpeedSeconds = 1;
+  engine::TransferOptions connect;  // the TLS handshake never gets an answer
+  connect.connectTimeoutMs = 1000;
+  const Case cases[] = {
+      {"low speed", silent.Url("/"), stall},
+      {"connect", silent.Url("/", "https"), connect},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool blocking : {false, true}) {
+      auto request = WebRequest::Get(c.url);
+      request->options() = c.options;
+      const auto start = std::chrono::steady_clock::now();
+      if (blocking) {
+        request->SendBlocking();
+      } else {
+        request->Send();
+        ASSERT_TRUE(StepUntilDone(request));
+      }
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+      EXPECT_TRUE(request->error().starts_with("Timed out: ")) << request->error();
+      EXPECT_LT(took.count(), 1 + 1) << (blocking ? "blocking" : "in frames");
+    }
+  }
+}
+
+TEST_F(WebRequestTest, OnlyStreamingAssetReadsTakeFileUrls) {
   nettest::TempFolder folder;
   const auto path = folder.path() / "data.txt";
   std::ofstream(path, std::ios::binary) << "from disk\n";
-  auto request = WebRequest::Get("file://" + path.string())->Send();
+  auto request = WebRequest::GetStreamingAsset("file://" + path.string())->Send();
   ASSERT_TRUE(StepUntilDone(request));
   EXPECT_EQ(request->error(), "");
   EXPECT_EQ(request->text(), "from disk\n");
+
+  auto plain = WebRequest::Get("FILE://" + path.string())->SendBlocking();
+  EXPECT_EQ(plain->error(), "Unsupported URL scheme: only http and https are accepted");
+  EXPECT_EQ(plain->text(), "");
 }
 
 TEST_F(WebRequestTest, BlockingWaitsRunNoFrames) {
