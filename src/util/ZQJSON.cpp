@@ -261,6 +261,9 @@ bool ParseNumberText(std::string_view text, double& result) {
   return true;
 }
 
+/// Items of a list kept on the decoder's stack before the list takes storage of its own.
+constexpr std::size_t kStagedItems = 256;
+
 /// 10^0 to 10^22, the powers of ten a double holds exactly.
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -556,6 +559,10 @@ class ZQJSONDecoder {
     if (!Enter()) return JsonValue();
     ++p_;  // the "["
     const std::size_t base = itemStack_.size();
+    // A long list moves off the stack into storage of its own, so that its items are not all
+    // moved once more when it closes.
+    JsonValue longList;
+    JsonArray* own = nullptr;
     auto failArray = [&] {
       itemStack_.resize(base);
       return Fail();
@@ -571,27 +578,39 @@ class ZQJSONDecoder {
         case ZQJSON::TOKEN_SQUARED_CLOSE: {
           ++p_;
           --depth_;
-          JsonArray list(
+          if (own) return longList;
+          JsonValue list;
+          list.variant().emplace<JsonArray>(
               std::make_move_iterator(itemStack_.begin() + static_cast<std::ptrdiff_t>(base)),
               std::make_move_iterator(itemStack_.end()));
           itemStack_.resize(base);
-          return JsonValue(std::move(list));
+          return list;
         }
-        default:
+        default: {
           if (IsContainer(token)) {
             JsonValue child = ParseContainer(token);
             if (!success_) return failArray();
-            itemStack_.push_back(std::move(child));
+            (own ? *own : itemStack_).push_back(std::move(child));
           } else {
-            ParseScalar(token, itemStack_.emplace_back());
+            ParseScalar(token, (own ? *own : itemStack_).emplace_back());
             if (!success_) return failArray();
           }
+          if (!own && itemStack_.size() - base > kStagedItems) {
+            own = &longList.variant().emplace<JsonArray>();
+            own->reserve(2 * kStagedItems);
+            own->insert(
+                own->end(),
+                std::make_move_iterator(itemStack_.begin() + static_cast<std::ptrdiff_t>(base)),
+                std::make_move_iterator(itemStack_.end()));
+            itemStack_.resize(base);
+          }
+        }
       }
     }
   }
 
-  /// Reads a string into `out`. The first non-blank character is taken as the opening quote,
-  /// whatever it is.
+  /// Reads a string into `out`, which is empty. The first non-blank character is taken as the
+  /// opening quote, whatever it is.
   Outcome ParseString(std::string& out) {
     EatWhitespace();
     if (p_ < end_) ++p_;  // the opening quote
@@ -601,12 +620,12 @@ class ZQJSONDecoder {
     while (q < end_ && *q != '"' && *q != '\\') ++q;
     if (q == end_) return Unterminated();
     if (*q == '"') {
-      out.assign(start, q);
+      out.append(start, static_cast<std::size_t>(q - start));
       p_ = q + 1;
       return Outcome::Text;
     }
     std::string& builder = Builder();
-    builder.assign(start, q);
+    builder.append(start, static_cast<std::size_t>(q - start));
     p_ = q;
     std::uint32_t pendingHigh = 0;
     auto flushPending = [&] {
@@ -622,7 +641,7 @@ class ZQJSONDecoder {
         while (p_ < end_ && *p_ != '"' && *p_ != '\\') ++p_;
         if (p_ != run) {
           flushPending();
-          builder.append(run, p_);
+          builder.append(run, static_cast<std::size_t>(p_ - run));
         }
         if (p_ == end_) break;
         if (*p_ == '"') {
@@ -725,6 +744,46 @@ namespace {
 /// "E+308".
 constexpr std::size_t kNumberTextCapacity = 32;
 
+/// Fraction digits up to which `WriteShortDecimal` looks for a short form.
+constexpr int kShortFractionDigits = 7;
+
+/// Writes decimals of a few fraction digits, such as prices, that lie where the general form
+/// writes plain digits, and returns the end; null for other numbers. The first scale 10^k that
+/// makes the number a whole m with m / 10^k reading back as the number gives the shortest
+/// digits: below 2^50 the scaled number is within a quarter of m, so m is the only candidate.
+char* WriteShortDecimal(char* out, double number) {
+  const double magnitude = std::fabs(number);
+  if (magnitude < 1e-4 || magnitude >= 1e15) return nullptr;
+  constexpr double kLimit = static_cast<double>(std::uint64_t{1} << 50);
+  for (int k = 1; k <= kShortFractionDigits; ++k) {
+    const double scaled = magnitude * kExactPowersOfTen[k];
+    if (scaled >= kLimit) return nullptr;
+    const auto whole = static_cast<std::int64_t>(scaled + 0.5);
+    const auto candidate = static_cast<double>(whole);
+    // A whole m that reads back lies within twice a rounding step of the scaled number; the
+    // division decides, but most scales are ruled out before it.
+    if (std::fabs(scaled - candidate) > scaled * 0x1p-51) continue;
+    if (candidate / kExactPowersOfTen[k] != magnitude) continue;
+    if (number < 0) *out++ = '-';
+    char digits[kNumberTextCapacity];
+    const auto count =
+        static_cast<int>(std::to_chars(digits, digits + sizeof digits, whole).ptr - digits);
+    const int integerDigits = count - k;
+    const char* digit = digits;
+    if (integerDigits > 0) {
+      for (int i = 0; i < integerDigits; ++i) *out++ = *digit++;
+      *out++ = '.';
+    } else {
+      *out++ = '0';
+      *out++ = '.';
+      for (int i = integerDigits; i < 0; ++i) *out++ = '0';
+    }
+    while (digit < digits + count) *out++ = *digit++;
+    return out;
+  }
+  return nullptr;
+}
+
 /// Writes the text form of a finite `number` at `out` and returns its end.
 char* WriteNumberText(char* out, double number) {
   if (number == 0) {
@@ -733,45 +792,47 @@ char* WriteNumberText(char* out, double number) {
     return out;
   }
   // Integers below 1E+15 are their own shortest digits, and the general form writes them plain.
-  if (std::fabs(number) < 1e15 && number == std::trunc(number)) {
-    return std::to_chars(out, out + kNumberTextCapacity, static_cast<std::int64_t>(number)).ptr;
+  if (std::fabs(number) < 1e15) {
+    const auto whole = static_cast<std::int64_t>(number);
+    if (static_cast<double>(whole) == number) {
+      return std::to_chars(out, out + kNumberTextCapacity, whole).ptr;
+    }
   }
+  if (char* end = WriteShortDecimal(out, number)) return end;
   // Shortest round-trip digits, then the general form: plain digits while the exponent lies in
   // -5 < e < 15, otherwise one digit, the rest after a point, and "E+XX"/"E-XX".
   char scientific[kNumberTextCapacity];
-  const auto [end, error] = std::to_chars(scientific, scientific + sizeof scientific, number,
-                                          std::chars_format::scientific);
-  std::string_view text(scientific, static_cast<std::size_t>(end - scientific));
-  if (text.front() == '-') {
-    *out++ = '-';
-    text.remove_prefix(1);
-  }
-  const std::size_t e = text.find('e');
+  const char* end = std::to_chars(scientific, scientific + sizeof scientific, number,
+                                  std::chars_format::scientific)
+                        .ptr;
+  const char* digit = scientific;
+  if (*digit == '-') *out++ = *digit++;
+  // "d.ddde+XX" or "de+XX": the digits are the first character and those after the point.
+  const char* e = end - 1;
+  while (*e != 'e') --e;
   char digits[kNumberTextCapacity];
   std::size_t count = 0;
-  for (char c : text.substr(0, e)) {
-    if (c != '.') digits[count++] = c;
-  }
+  digits[count++] = *digit;
+  for (const char* c = digit + 2; c < e; ++c) digits[count++] = *c;
   int exponent = 0;
-  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(),
-                  exponent);
+  for (const char* c = e + 2; c < end; ++c) exponent = exponent * 10 + (*c - '0');
+  if (e[1] == '-') exponent = -exponent;
 
   auto put = [&out](const char* from, std::size_t n) {
-    std::memcpy(out, from, n);
-    out += n;
+    for (std::size_t i = 0; i < n; ++i) *out++ = from[i];
   };
-  auto fill = [&out](char c, std::size_t n) {
-    std::memset(out, c, n);
-    out += n;
+  auto zeros = [&out](std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) *out++ = '0';
   };
   if (exponent > -5 && exponent < 15) {
     if (exponent < 0) {
-      put("0.", 2);
-      fill('0', static_cast<std::size_t>(-exponent - 1));
+      *out++ = '0';
+      *out++ = '.';
+      zeros(static_cast<std::size_t>(-exponent - 1));
       put(digits, count);
     } else if (static_cast<int>(count) <= exponent + 1) {
       put(digits, count);
-      fill('0', static_cast<std::size_t>(exponent) + 1 - count);
+      zeros(static_cast<std::size_t>(exponent) + 1 - count);
     } else {
       const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
       put(digits, whole);
@@ -812,19 +873,19 @@ std::string ZQJSON::NumberText(double number) {
   if (!std::isfinite(number))
     return number != number ? "NaN" : (number > 0 ? "Infinity" : "-Infinity");
   char text[kNumberTextCapacity];
-  return std::string(text, WriteNumberText(text, number));
+  return std::string(text, static_cast<std::size_t>(WriteNumberText(text, number) - text));
 }
 
 /// One encode into one builder; the first value that cannot be written stops it.
 class ZQJSONEncoder {
  public:
-  ZQJSONEncoder() { builder_.reserve(ZQJSON::BUILDER_CAPACITY); }
+  ZQJSONEncoder() { text_.reserve(ZQJSON::BUILDER_CAPACITY); }
 
   bool SerializeValue(const JsonValue& value) {
     // Tested in this order: none, text, table, list, boolean, number.
     switch (value.kind()) {
       case JsonKind::None:
-        builder_ += "null";
+        Put("null", 4);
         return true;
       case JsonKind::String:
         SerializeString(*value.GetString());
@@ -834,7 +895,11 @@ class ZQJSONEncoder {
       case JsonKind::Array:
         return SerializeArray(*value.GetArray());
       case JsonKind::Bool:
-        builder_ += *value.GetBool() ? "true" : "false";
+        if (*value.GetBool()) {
+          Put("true", 4);
+        } else {
+          Put("false", 5);
+        }
         return true;
       case JsonKind::Number:
         return SerializeNumber(*value.GetNumber());
@@ -842,66 +907,70 @@ class ZQJSONEncoder {
     return false;
   }
 
-  std::string& text() { return builder_; }
+  /// The text written so far; the encoder is spent afterwards.
+  std::string Take() { return std::move(text_); }
 
  private:
   bool SerializeObject(const JsonObject& table) {
-    builder_ += '{';
+    Put('{');
     bool first = true;
     for (const auto& member : table) {
-      if (!first) builder_ += ", ";
+      if (!first) Put(", ", 2);
       first = false;
       SerializeString(member.key);
-      builder_ += ':';
+      Put(':');
       if (!SerializeValue(member.value)) return false;
     }
-    builder_ += '}';
+    Put('}');
     return true;
   }
 
   bool SerializeArray(const JsonArray& list) {
-    builder_ += '[';
+    Put('[');
     bool first = true;
     for (const auto& item : list) {
-      if (!first) builder_ += ", ";
+      if (!first) Put(", ", 2);
       first = false;
       if (!SerializeValue(item)) return false;
     }
-    builder_ += ']';
+    Put(']');
     return true;
   }
 
   void SerializeString(std::string_view text) {
-    builder_ += '"';
+    Put('"');
     const char* run = text.data();
     const char* const end = run + text.size();
     for (const char* p = run; p < end; ++p) {
       const char letter = kEscapeLetters[static_cast<unsigned char>(*p)];
       if (letter == 0) continue;
-      builder_.append(run, p);
-      builder_ += '\\';
-      builder_ += letter;
+      Put(run, static_cast<std::size_t>(p - run));
+      const char escape[] = {'\\', letter};
+      Put(escape, 2);
       run = p + 1;
     }
-    builder_.append(run, end);
-    builder_ += '"';
+    Put(run, static_cast<std::size_t>(end - run));
+    Put('"');
   }
 
   /// A number that has no JSON text (NaN, infinities) cannot be encoded.
   bool SerializeNumber(double number) {
     if (!std::isfinite(number)) return false;
     char text[kNumberTextCapacity];
-    builder_.append(text, WriteNumberText(text, number));
+    Put(text, static_cast<std::size_t>(WriteNumberText(text, number) - text));
     return true;
   }
 
-  std::string builder_;
+  void Put(char c) { text_ += c; }
+  void Put(const char* from, std::size_t n) { text_.append(from, n); }
+
+  std::string text_;
 };
 
 std::optional<std::string> ZQJSON::JsonEncode(const JsonValue& json) {
   ZQJSONEncoder encoder;
   if (!encoder.SerializeValue(json)) return std::nullopt;
-  return std::move(encoder.text());
+  return encoder.Take();
 }
 
 // --- Re-indenting -------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -154,6 +155,64 @@ TEST(ZQJSONDecodeTest, LargeTableKeepsOrderAndLastValue) {
   EXPECT_EQ(copy.Find("k0"), nullptr);
 }
 
+TEST(ZQJSONDecodeTest, PlainNumbersReadAsTheFullReaderReadsThem) {
+  // Around the limits of the direct path: 2^53, 19 and 20 digits, 10^22 and beyond, many
+  // fraction digits; each must give the correctly rounded double of its text.
+  const std::vector<std::string> texts = {
+      "0",
+      "-0.0",
+      "4.35",
+      "0.1",
+      "9007199254740992",
+      "9007199254740993",
+      "1234567890123456789",
+      "12345678901234567890",
+      "123456789.123456789",
+      "0.000000000000000000000123",
+      "1e22",
+      "1e23",
+      "1.5e-22",
+      "4.9e-23",
+      "8.98846567431158e307",
+      "2.2250738585072011e-308",
+  };
+  for (const auto& text : texts) {
+    const bool negative = text.front() == '-';
+    double expected = 0;
+    std::from_chars(text.data() + (negative ? 1 : 0), text.data() + text.size(), expected);
+    if (negative) expected = -expected;
+    bool success = false;
+    const JsonValue value = ZQJSON::JsonDecode("[" + text + "]", success);
+    ASSERT_TRUE(success) << text;
+    const double decoded = value.GetArray()->at(0).AsNumber(1);
+    EXPECT_EQ(decoded, expected) << text;
+    EXPECT_EQ(std::signbit(decoded), std::signbit(expected)) << text;
+  }
+}
+
+TEST(ZQJSONDecodeTest, LongListsKeepOrderAndFailCleanly) {
+  // Lists long enough to leave the decoder's stack, nested in one another and beside tables.
+  std::string json = "[";
+  JsonArray expected;
+  for (int i = 0; i < 1000; ++i) {
+    if (i % 100 == 0) {
+      json += "[" + std::to_string(i) + std::string(300, ',') + "\"x\"],";
+      expected.push_back(JsonArray{i, "x"});
+    } else {
+      json += "{\"i\":" + std::to_string(i) + "},";
+      expected.push_back(JsonObject{{"i", i}});
+    }
+  }
+  bool success = false;
+  EXPECT_EQ(ZQJSON::JsonDecode(json + "]", success), JsonValue(expected));
+  EXPECT_TRUE(success);
+  for (const char* tail : {"", "}", "[1,2"}) {
+    success = true;
+    EXPECT_TRUE(ZQJSON::JsonDecode(json + tail, success).IsNone()) << tail;
+    EXPECT_FALSE(success) << tail;
+  }
+}
+
 TEST(ZQJSONEncodeTest, Escapes) {
   EXPECT_EQ(ZQJSON::JsonEncode("line\nquote\"back\\tab\tcr\rff\fbs\b"),
             R"("line\nquote\"back\\tab\tcr\rff\fbs\b")");
@@ -198,6 +257,31 @@ TEST(ZQJSONEncodeTest, NumberTextForms) {
   }
   EXPECT_EQ(ZQJSON::JsonEncode(7u), "7");
   EXPECT_EQ(ZQJSON::JsonEncode(-9000000000LL), "-9000000000");
+}
+
+TEST(ZQJSONEncodeTest, ShortDecimalsAndTheirNeighbours) {
+  // Decimals of a few digits take a shorter road than other numbers; the text must be the same
+  // shortest round-trip form, also one step beside them.
+  struct Case {
+    double number;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {0.3, "0.3"},
+      {1234.56, "1234.56"},
+      {-0.001, "-0.001"},
+      {0.00012, "0.00012"},
+      {0.0001, "0.0001"},
+      {99.99, "99.99"},
+      {9.9999999, "9.9999999"},
+      {1.00000001, "1.00000001"},
+      {123456.7, "123456.7"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {std::nextafter(0.1, 1.0), "0.10000000000000002"},
+      {std::nextafter(1234.56, 0.0), "1234.5599999999997"},
+      {99999999999999.9, "99999999999999.9"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ZQJSON::NumberText(c.number), c.text) << c.text;
 }
 
 TEST(ZQJSONEncodeTest, NonFiniteNumberIsNotEncodable) {
