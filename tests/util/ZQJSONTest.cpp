@@ -197,10 +197,10 @@ TEST(ZQJSONDecodeTest, LongListsKeepOrderAndFailCleanly) {
   for (int i = 0; i < 1000; ++i) {
     if (i % 100 == 0) {
       json += "[" + std::to_string(i) + std::string(300, ',') + "\"x\"],";
-      expected.push_back(JsonArray{i, "x"});
+      expected.emplace_back(JsonArray{i, "x"});
     } else {
       json += "{\"i\":" + std::to_string(i) + "},";
-      expected.push_back(JsonObject{{"i", i}});
+      expected.emplace_back(JsonObject{{"i", i}});
     }
   }
   bool success = false;
