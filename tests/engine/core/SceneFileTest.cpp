@@ -12,6 +12,7 @@
 #include "engine/core/FieldBinder.hpp"
 #include "engine/core/SceneFile.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "support/TestFolder.hpp"
 
 using engine::Component;
 using engine::Ref;
@@ -110,13 +111,6 @@ class SceneFileTest : public ::testing::Test {
     engine::ComponentRegistry::Register<Weapon>("TestWeapon");
     engine::ComponentRegistry::Register<HeavyWeapon>("TestHeavyWeapon");
     engine::ComponentRegistry::Register<Plain>("TestPlain");
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string id = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : id) {
-      if (c == '/') c = '_';
-    }
-    root_ = std::filesystem::path(::testing::TempDir()) / ("scenefile_" + id);
-    std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "content" / "templates");
     engine::EngineConfig config;
     config.contentRoot = root_ / "content";
@@ -124,10 +118,7 @@ class SceneFileTest : public ::testing::Test {
     config.loadBuildList = false;
     engine_ = std::make_unique<engine::Engine>(config);
   }
-  void TearDown() override {
-    engine_.reset();
-    std::filesystem::remove_all(root_);
-  }
+  void TearDown() override { engine_.reset(); }
 
   std::filesystem::path Write(const std::string& name, const std::string& text) {
     const auto path = root_ / name;
@@ -147,7 +138,10 @@ class SceneFileTest : public ::testing::Test {
     return file;
   }
 
-  std::filesystem::path root_;
+  // Named after the process too: ctest runs each test alone and again inside the whole
+  // executable's run, often at the same time.
+  test_support::TestFolder folder_{"scenefile"};
+  const std::filesystem::path root_ = folder_.path();
   std::unique_ptr<engine::Engine> engine_;
 };
 
