@@ -2,11 +2,11 @@
 // stand-in of the native plug-in in the process's real JVM: what reaches Java for every leaf.
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AdsFixture.hpp"
+#include "StandInCalls.hpp"
 #include "ads/AdsDebugMenu.hpp"
 #include "ads/AndroidBridge.hpp"
 #include "engine/gui/DrawList.hpp"
@@ -22,18 +22,6 @@ using ZQEvents::AndroidBridge;
 using ZQEvents::NativeBridge;
 
 constexpr const char* kHead = "Custom Code Debug Menu\nPlugin: ZQ Events\nCurrent Position: ";
-
-const engine::java::JavaClass& StandIn() {
-  static const engine::java::JavaClass standIn(AndroidBridge::JAVA_CLASS);
-  return standIn;
-}
-
-std::vector<std::string> JavaCalls() {
-  std::vector<std::string> calls;
-  std::istringstream in(StandIn().CallStatic<std::string>("calls"));
-  for (std::string line; std::getline(in, line);) calls.push_back(line);
-  return calls;
-}
 
 /// The stand-in's calls after the first `from`.
 std::vector<std::string> JavaCallsSince(std::size_t from) {

@@ -5,10 +5,10 @@
 
 #include <chrono>
 #include <functional>
-#include <sstream>
 #include <thread>
 
 #include "AdsFixture.hpp"
+#include "StandInCalls.hpp"
 #include "ads/AndroidBridge.hpp"
 #include "engine/java/JavaClass.hpp"
 
@@ -18,18 +18,6 @@ namespace {
 using ZQEvents::Ad;
 using ZQEvents::AndroidBridge;
 using ZQEvents::NativeBridge;
-
-const engine::java::JavaClass& StandIn() {
-  static const engine::java::JavaClass standIn(AndroidBridge::JAVA_CLASS);
-  return standIn;
-}
-
-std::vector<std::string> JavaCalls() {
-  std::vector<std::string> calls;
-  std::istringstream in(StandIn().CallStatic<std::string>("calls"));
-  for (std::string line; std::getline(in, line);) calls.push_back(line);
-  return calls;
-}
 
 // Frames until `condition` holds, for answers of the stand-in's own threads: bounded in real time.
 bool StepUntilAnswered(engine::testing::Harness& harness, const std::function<bool()>& condition) {
@@ -193,7 +181,9 @@ TEST_F(AndroidBridgeTest, EveryOperationCallsItsJavaMethodWithItsArgumentsAndLog
     EXPECT_EQ(JavaCalls(),
               c.java.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.java})
         << c.line;
-    if (!c.line.empty()) EXPECT_TRUE(HasPluginLine(c.line)) << c.line;
+    if (!c.line.empty()) {
+      EXPECT_TRUE(HasPluginLine(c.line)) << c.line;
+    }
   }
   // The policy queries write to the engine's log without the plug-in's prefix.
   harness().ClearLog();
