@@ -476,7 +476,7 @@ void ZQEvents::EndStatuses() {
   EndShowStatus.Invoke();
   if (adsLoaded) {
     engine::Prefs::SetInt(NAME_LAST_STARTUP_DAY, DayOfYear());
-    engine::Prefs::Save();
+    (void)engine::Prefs::Save();  // a failed save has logged and keeps the day for the next one
     shown = true;
   }
   firstShow = true;

@@ -86,7 +86,9 @@ class NativeMessagesTest : public AdsTest {
       engine::SceneMessages::Send("ZQEvents", c.entry, c.message);
       harness().Step();
       EXPECT_EQ(recorder.raised, c.raised) << c.entry << " " << c.message;
-      if (!c.line.empty()) EXPECT_TRUE(HasPluginLine(c.line)) << c.entry << " " << c.message;
+      if (!c.line.empty()) {
+        EXPECT_TRUE(HasPluginLine(c.line)) << c.entry << " " << c.message;
+      }
       ResetFacadeEvents();
     }
   }
@@ -188,8 +190,8 @@ TEST_F(NativeMessagesTest, RewardsAreRoundedHalfToEvenAndBadOnesGiveZero) {
     Ad::RewardedVideo::Success.Unsubscribe(token);
   }
   // Unreadable rewards: logged at error level with the message and the fault, success with 0.
-  for (const std::string bad : {std::string("\"five\""), std::string("2147483648"),
-                                std::string("1e300"), std::string("null"), std::string("[]")}) {
+  for (const std::string& bad : {std::string("\"five\""), std::string("2147483648"),
+                                 std::string("1e300"), std::string("null"), std::string("[]")}) {
     int got = -1;
     harness().ClearLog();
     const auto token = Ad::RewardedVideo::Success.Subscribe([&](int r) { got = r; });

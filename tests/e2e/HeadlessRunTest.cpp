@@ -72,8 +72,8 @@ TEST_F(HeadlessRunTest, ADisplayThatCannotBeOpenedIsReportedAndTheRunGoesHeadles
   const std::string contentArg =
       " --content " + ShellQuote((fs::path(ARTILLERY_SOURCE_DIR) / "content").string());
   // A display nobody serves, and SDL told to take its off-screen driver: neither shows a window.
-  for (const std::string env : {"DISPLAY=:" + std::to_string(n),
-                                "DISPLAY=:" + std::to_string(n) + " SDL_VIDEODRIVER=offscreen"}) {
+  for (const std::string& env : {"DISPLAY=:" + std::to_string(n),
+                                 "DISPLAY=:" + std::to_string(n) + " SDL_VIDEODRIVER=offscreen"}) {
     const auto result =
         test_support::RunCaptured("env HOME=" + ShellQuote(home().string()) + " " + env + " " +
                                   ShellQuote(ARTILLERY_BINARY) + " --frames 5" + contentArg);

@@ -38,7 +38,7 @@ std::string GCCStaticData::GetUniqueID() {
   if (engine::Prefs::HasKey(UNIQUE_ID_KEY)) return engine::Prefs::GetString(UNIQUE_ID_KEY);
   std::string id = NewGuid();
   engine::Prefs::SetString(UNIQUE_ID_KEY, id);
-  engine::Prefs::Save();
+  (void)engine::Prefs::Save();  // a failed save has logged; the id stays for this run
   return id;
 }
 
@@ -49,7 +49,7 @@ bool GCCStaticData::UpdateVersionApp() {
                       engine::Prefs::GetString(VERSION_APP_KEY) == version_app;
     if (!same) {
       engine::Prefs::SetString(VERSION_APP_KEY, version_app);
-      engine::Prefs::Save();
+      (void)engine::Prefs::Save();  // a failed save has logged and keeps the change pending
     }
     update_version = same ? "false" : "true";
   }

@@ -66,7 +66,7 @@ void GCCconfigsHandler::GCCConfigs() {
     configuration = GCCStaticData::ReadStreamingAsset(DEFAULT_CONFIG_FILE_NAME);
   }
   engine::Prefs::SetString(STORED_CONFIG_KEY, configuration);
-  engine::Prefs::Save();
+  (void)engine::Prefs::Save();  // a failed save has logged; this run goes on with the text set
   jsonNode = RemoteConfigText::Parse(engine::Prefs::GetString(STORED_CONFIG_KEY));
 
   const auto versions = ProviderVersions();
