@@ -11,13 +11,14 @@
 #include "ads/AndroidBridge.hpp"
 #include "engine/gui/DrawList.hpp"
 #include "engine/java/JavaClass.hpp"
+#include "support/MenuView.hpp"
 #include "support/PressText.hpp"
 
 namespace adstest {
 namespace {
 
 using engine::DrawKind;
-using Tallyo::MenuFolderPtr;
+using test_support::FolderLabels;
 using ZQEvents::AndroidBridge;
 using ZQEvents::NativeBridge;
 
@@ -55,27 +56,19 @@ class AdsDebugMenuTest : public AdsTest {
   }
 
   void Press(const std::string& label) { ASSERT_TRUE(test_support::PressText(harness(), label)); }
-  std::string Header() {
-    const auto boxes = harness().DrawList().OfKind(DrawKind::Box);
-    return boxes.empty() ? std::string() : boxes[0].text;
-  }
+  std::string Header() { return test_support::MenuHeader(harness()); }
 };
-
-std::vector<std::string> Labels(const MenuFolderPtr& folder) {
-  std::vector<std::string> labels;
-  for (const auto& entry : folder->menuFolders) labels.push_back(entry->name);
-  return labels;
-}
 
 TEST_F(AdsDebugMenuTest, TreeHasEveryLabelWithItsBlanksAndLineBreaks) {
   const auto menu = ZQEvents::AdsDebugMenu::Create();
   const auto& root = menu->mainMenuFolder;
-  EXPECT_EQ(Labels(root), (std::vector<std::string>{"Social API", "AD API"}));
+  EXPECT_EQ(FolderLabels(root), (std::vector<std::string>{"Social API", "AD API"}));
   const auto& social = root->menuFolders[0];
-  EXPECT_EQ(Labels(social), (std::vector<std::string>{"Back", "FB API", "VK API"}));
+  EXPECT_EQ(FolderLabels(social), (std::vector<std::string>{"Back", "FB API", "VK API"}));
   const auto& ad = root->menuFolders[1];
-  EXPECT_EQ(Labels(ad), (std::vector<std::string>{"Back", "Disable\nAds", "Enable\nCross", "Banner",
-                                                  "Interstitial", "Rewarded", "Inner InApp"}));
+  EXPECT_EQ(FolderLabels(ad),
+            (std::vector<std::string>{"Back", "Disable\nAds", "Enable\nCross", "Banner",
+                                      "Interstitial", "Rewarded", "Inner InApp"}));
   const std::vector<std::vector<std::string>> channels = {
       {"Back", "Add\nListener ", "Remove\nListener ", "Get\nWidth", "Get\nHeight", "Show\nBanner",
        "Hide\nBanner"},
@@ -85,7 +78,7 @@ TEST_F(AdsDebugMenuTest, TreeHasEveryLabelWithItsBlanksAndLineBreaks) {
       {"Back", "Add\nListener ", "Remove\nListener ", "Show", "Buy", "Restore"},
   };
   for (std::size_t i = 0; i < channels.size(); ++i) {
-    EXPECT_EQ(Labels(ad->menuFolders[3 + i]), channels[i]) << ad->menuFolders[3 + i]->name;
+    EXPECT_EQ(FolderLabels(ad->menuFolders[3 + i]), channels[i]) << ad->menuFolders[3 + i]->name;
   }
   // One shared Back.
   EXPECT_EQ(social->menuFolders[0], ad->menuFolders[0]);

@@ -15,13 +15,14 @@
 #include "analytics/AnalyticsDebugMenu.hpp"
 #include "analytics/iOSBridge.hpp"
 #include "engine/gui/DrawList.hpp"
+#include "support/MenuView.hpp"
 #include "support/PressText.hpp"
 
 namespace analyticstest {
 namespace {
 
-using engine::DrawKind;
 using Tallyo::MenuFolderPtr;
+using test_support::FolderLabels;
 
 /// Also keeps the one argument that no debug line shows: the loot's target.
 class TargetKeepingBridge : public Tallyo::iOSBridge {
@@ -61,17 +62,8 @@ class AnalyticsDebugMenuTest : public AnalyticsTest {
 
   void Press(const std::string& label) { ASSERT_TRUE(test_support::PressText(harness(), label)); }
 
-  std::string Header() {
-    const auto boxes = harness().DrawList().OfKind(DrawKind::Box);
-    return boxes.empty() ? std::string() : boxes[0].text;
-  }
+  std::string Header() { return test_support::MenuHeader(harness()); }
 };
-
-std::vector<std::string> Labels(const MenuFolderPtr& folder) {
-  std::vector<std::string> labels;
-  for (const auto& entry : folder->menuFolders) labels.push_back(entry->name);
-  return labels;
-}
 
 TEST_F(AnalyticsDebugMenuTest, TreeHasEveryLabelInOrderWithOneSharedBack) {
   const auto& root = EventManager::newMenu().mainMenuFolder;
@@ -96,7 +88,7 @@ TEST_F(AnalyticsDebugMenuTest, TreeHasEveryLabelInOrderWithOneSharedBack) {
   while (!open.empty()) {
     auto folder = open.back();
     open.pop_back();
-    seen[folder->name] = Labels(folder);
+    seen[folder->name] = FolderLabels(folder);
     for (const auto& entry : folder->menuFolders) {
       if (entry->name == "Back") backs.insert(entry.get());
       if (!entry->menuFolders.empty()) open.push_back(entry);

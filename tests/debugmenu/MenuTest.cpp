@@ -14,6 +14,7 @@
 #include "engine/gui/DrawList.hpp"
 #include "engine/platform/Screen.hpp"
 #include "engine/testing/Harness.hpp"
+#include "support/MenuView.hpp"
 #include "support/PressText.hpp"
 
 namespace {
@@ -71,10 +72,7 @@ class MenuTest : public ::testing::Test {
   Menu& menu() { return *menu_; }
 
   /// The header box's text of the last frame.
-  std::string Header() const {
-    const auto boxes = harness_->DrawList().OfKind(DrawKind::Box);
-    return boxes.empty() ? std::string() : boxes[0].text;
-  }
+  std::string Header() const { return test_support::MenuHeader(*harness_); }
   std::vector<std::string> ButtonTexts() const {
     std::vector<std::string> texts;
     for (const auto& b : harness_->DrawList().OfKind(DrawKind::Button)) texts.push_back(b.text);

@@ -9,6 +9,7 @@
 #include "HostFixture.hpp"
 #include "engine/gui/DrawList.hpp"
 #include "engine/platform/Screen.hpp"
+#include "support/MenuView.hpp"
 #include "support/PressText.hpp"
 
 namespace hosttest {
@@ -37,10 +38,7 @@ class HostDebugMenuTest : public HostTest {
   }
 
   std::vector<engine::DrawEntry> Buttons() { return harness().DrawList().OfKind(DrawKind::Button); }
-  std::string Header() {
-    const auto boxes = harness().DrawList().OfKind(DrawKind::Box);
-    return boxes.empty() ? std::string() : boxes[0].text;
-  }
+  std::string Header() { return test_support::MenuHeader(harness()); }
   void Press(const std::string& label) { ASSERT_TRUE(test_support::PressText(harness(), label)); }
 };
 
