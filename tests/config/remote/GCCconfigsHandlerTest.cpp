@@ -2,6 +2,7 @@
 // stored preferences that outlive each run: which configuration text is used, what is stored,
 // the request itself and what analytics hears.
 
+#include <chrono>
 #include <functional>
 #include <regex>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 
 #include "RemoteConfigFixture.hpp"
 #include "config/ZQBuildParamsInside.hpp"
+#include "engine/net/RawServer.hpp"
 #include "engine/net/WebRequest.hpp"
 
 namespace remotetest {
@@ -308,6 +310,18 @@ TEST_F(RemoteConfigTest, StreamingAssetsAtAUrlAreFetched) {
   GCCStaticData::parse_app_config();
   EXPECT_EQ(GCCStaticData::listProvider, (std::vector<std::string>{"gameplay", "ads"}));
   EXPECT_EQ(GCCStaticData::main_acs_domain, server.BaseUrl());
+}
+
+TEST_F(RemoteConfigTest, StreamingAssetsAtAStalledUrlAreGivenUpAfterTheTimeOut) {
+  nettest::RawServer silent([](nettest::RawServer& raw, int) { raw.Pause(30); });
+  engine::testing::HarnessOptions options;
+  options.streamingAssets = silent.Url("/sa");
+  engine::testing::Harness urlHarness(options);
+  GCCStaticData::url_timeOut = 1;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(GCCStaticData::ReadStreamingAsset("default_storage_config.json"), "");
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took.count(), 1 + 1);
 }
 
 }  // namespace
