@@ -7,19 +7,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "QuietLog.hpp"
 #include "config/ZQParseJsonConfig.hpp"
 #include "engine/platform/Application.hpp"
-#include "engine/platform/Log.hpp"
 
 template <class Parse>
 void FuzzConfigParser(const std::uint8_t* data, std::size_t size, Parse parse, const bool& loaded,
                       const bool& errorFlag) {
-  static const bool quiet = [] {
-    engine::Log::SetEchoToStderr(false);
-    engine::Log::SetCaptureLimit(0);
-    return true;
-  }();
-  (void)quiet;
+  QuietLog();
   ZQConfigsParser::ZQParseJsonConfig::ResetStatics();
   engine::Application::Reset();
   parse(std::string(reinterpret_cast<const char*>(data), size));

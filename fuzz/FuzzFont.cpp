@@ -6,16 +6,11 @@
 #include <span>
 #include <string>
 
+#include "QuietLog.hpp"
 #include "engine/gui/Font.hpp"
-#include "engine/platform/Log.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    engine::Log::SetEchoToStderr(false);
-    engine::Log::SetCaptureLimit(0);
-    return true;
-  }();
-  (void)quiet;
+  QuietLog();
   const auto font = engine::Font::FromBytes(std::span<const std::uint8_t>(data, size), "fuzz");
   if (!font) return 0;
   std::u32string text = U"AaBbCc 09?\u00e9\u042f\uac00";

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "QuietLog.hpp"
 #include "config/remote/RemoteConfigText.hpp"
-#include "engine/platform/Log.hpp"
 
 namespace {
 
@@ -33,12 +33,7 @@ void ReadEveryParameter(const RemoteConfigNode& configuration) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    engine::Log::SetEchoToStderr(false);
-    engine::Log::SetCaptureLimit(0);
-    return true;
-  }();
-  (void)quiet;
+  QuietLog();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
   const auto appConfig = RemoteConfigText::ParseAppConfig(text);

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "QuietLog.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/FieldBinder.hpp"
 #include "engine/core/SceneFile.hpp"
-#include "engine/platform/Log.hpp"
 
 namespace {
 
@@ -74,9 +74,8 @@ const std::filesystem::path& ScratchFile() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  QuietLog();
   static const bool ready = [] {
-    engine::Log::SetEchoToStderr(false);
-    engine::Log::SetCaptureLimit(0);
     engine::ComponentRegistry::Register<Everything>("Everything");
     return true;
   }();
