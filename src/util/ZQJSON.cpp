@@ -345,13 +345,54 @@ constexpr char EscapedCharacter(char letter) {
   }
 }
 
+/// Stack entries a thread's decodes start with, and the most they keep between decodes.
+constexpr std::size_t kScratchEntries = 64;
+constexpr std::size_t kKeptScratchEntries = 1024;
+/// Capacity, in characters, of the escaped-string builder kept between decodes.
+constexpr std::size_t kKeptBuilderCapacity = 64 * 1024;
+
+/// The stacks and the escaped-string builder of the decodes on one thread. They are kept from
+/// one decode to the next, so that a decode does not grow them from nothing, unless a large
+/// document left them large.
+struct DecoderScratch {
+  std::vector<JsonMember> members;
+  std::vector<JsonValue> items;
+  std::string builder;
+
+  DecoderScratch() { Reserve(); }
+
+  /// Lets go of storage beyond what ordinary documents need.
+  void Trim() {
+    if (members.capacity() > kKeptScratchEntries || items.capacity() > kKeptScratchEntries) {
+      members = {};
+      items = {};
+      Reserve();
+    }
+    if (builder.capacity() > kKeptBuilderCapacity) builder = {};
+  }
+
+ private:
+  void Reserve() {
+    members.reserve(kScratchEntries);
+    items.reserve(kScratchEntries);
+  }
+};
+
 }  // namespace
 
 /// One decode: the input, the current index and the success flag.
 class ZQJSONDecoder {
  public:
-  ZQJSONDecoder(std::string_view json, bool& success)
-      : p_(json.data()), end_(json.data() + json.size()), success_(success) {}
+  ZQJSONDecoder(std::string_view json, bool& success, DecoderScratch& scratch)
+      : p_(json.data()),
+        end_(json.data() + json.size()),
+        success_(success),
+        builder_(scratch.builder),
+        memberStack_(scratch.members),
+        itemStack_(scratch.items) {
+    memberStack_.clear();
+    itemStack_.clear();
+  }
 
   JsonValue ParseValue() {
     const int token = LookAhead();
@@ -708,7 +749,7 @@ class ZQJSONDecoder {
     return value;
   }
 
-  /// The text builder for strings with escapes, made once per decode.
+  /// The text builder for strings with escapes.
   std::string& Builder() {
     if (builder_.capacity() < ZQJSON::BUILDER_CAPACITY) builder_.reserve(ZQJSON::BUILDER_CAPACITY);
     builder_.clear();
@@ -719,9 +760,9 @@ class ZQJSONDecoder {
   const char* end_;
   bool& success_;
   int depth_ = 0;
-  std::string builder_;
-  std::vector<JsonMember> memberStack_;
-  std::vector<JsonValue> itemStack_;
+  std::string& builder_;
+  std::vector<JsonMember>& memberStack_;
+  std::vector<JsonValue>& itemStack_;
 };
 
 JsonValue ZQJSON::JsonDecode(std::optional<std::string_view> json) {
@@ -732,8 +773,10 @@ JsonValue ZQJSON::JsonDecode(std::optional<std::string_view> json) {
 JsonValue ZQJSON::JsonDecode(std::optional<std::string_view> json, bool& success) {
   success = true;
   if (!json) return JsonValue();
-  ZQJSONDecoder decoder(*json, success);
-  return decoder.ParseValue();
+  thread_local DecoderScratch scratch;
+  JsonValue value = ZQJSONDecoder(*json, success, scratch).ParseValue();
+  scratch.Trim();
+  return value;
 }
 
 // --- Encoding -----------------------------------------------------------------------------------
