@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/Resources.hpp"
+#include "engine/bundles/PackageArchive.hpp"
 #include "engine/core/World.hpp"
 #include "engine/net/WebRequest.hpp"
 #include "engine/platform/Log.hpp"
@@ -69,7 +70,10 @@ Task AssetBundleRequest::Download() {
   std::vector<std::uint8_t> fileBytes;
   std::span<const std::uint8_t> bytes;
   if (path_.find("://") != std::string::npos) {
-    web_ = WebRequest::GetStreamingAsset(path_)->Send();
+    web_ = WebRequest::GetStreamingAsset(path_);
+    // A package is held whole in memory anyway; it may be as large as it may unpack to.
+    web_->options().maxBodyBytes = static_cast<std::size_t>(PackageArchive::kMaxUnpackedBytes);
+    web_->Send();
     co_await web_->Wait();
     if (!web_->error().empty()) {
       Fail(web_->error());
