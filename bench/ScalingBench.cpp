@@ -120,6 +120,28 @@ void BM_Scale_UnloadScene(benchmark::State& state) {
   }
 }
 
+void BM_Scale_UnloadChildrenOfOneParent(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::testing::Harness harness;
+    harness.SetScenes({{"Family",
+                        {},
+                        [&] {
+                          auto* parent = engine::SceneObject::Create("parent");
+                          for (int i = 0; i < Size(state); ++i) {
+                            auto* child = engine::SceneObject::Create("child");
+                            child->SetParent(parent);
+                            child->AddComponent<Counter>();
+                          }
+                        }},
+                       {"Empty", {}, [] {}}});
+    harness.LoadScene(0);
+    harness.Step();
+    state.ResumeTiming();
+    TimeOnce(state, [&] { harness.LoadScene(1); });
+  }
+}
+
 void BM_Scale_FirstFrameMixedOrders(benchmark::State& state) {
   for (auto _ : state) {
     engine::testing::Harness harness;
@@ -202,6 +224,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_Scale_UnloadScene)->Apply(Sizes);
+BENCHMARK(BM_Scale_UnloadChildrenOfOneParent)->Apply(Sizes);
 BENCHMARK(BM_Scale_FirstFrameMixedOrders)->Apply(Sizes);
 BENCHMARK(BM_Scale_BodiesLand)->Apply(Sizes)->Iterations(1);
 BENCHMARK(BM_Scale_MainCameraAndRenderers)->Apply(Sizes);

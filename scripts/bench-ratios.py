@@ -74,6 +74,7 @@ for _document, _label in (("Builds", "zq_builds.txt"), ("Project", "zq_project.t
 # Growth of one path from each size to the next, ten times larger.
 SCALING = [
     ("unloading a scene of N objects", "BM_Scale_UnloadScene"),
+    ("unloading N children of one parent", "BM_Scale_UnloadChildrenOfOneParent"),
     ("first frame after adding N components of mixed execution orders",
      "BM_Scale_FirstFrameMixedOrders"),
     ("the step on which N bodies land", "BM_Scale_BodiesLand"),

@@ -20,8 +20,8 @@ TaskId TaskRunner::Start(Task task, std::weak_ptr<const void> owner, bool hasOwn
   Task::Handle handle = task.Release();
   if (!handle) return 0;
   const TaskId id = ++lastId_;
-  if (hasOwner) {
-    OwnedIds& owned = byOwner_[owner];
+  if (const std::shared_ptr<const void> alive = owner.lock(); hasOwner && alive) {
+    OwnedIds& owned = byOwner_[alive.get()];
     if (owned.ids.size() >= owned.pruneAt) {
       // Keeps a long-lived owner's list as short as its running tasks, at amortised cost.
       std::erase_if(owned.ids, [&](TaskId old) {
@@ -68,7 +68,10 @@ bool TaskRunner::Stop(TaskId id) {
 }
 
 void TaskRunner::StopOwnedBy(const std::weak_ptr<const void>& owner) {
-  auto it = byOwner_.find(owner);
+  // An owner that has died already has no tasks left to stop: they end when next seen.
+  const std::shared_ptr<const void> alive = owner.lock();
+  if (!alive) return;
+  auto it = byOwner_.find(alive.get());
   if (it == byOwner_.end()) return;
   const std::vector<TaskId> ids = std::move(it->second.ids);
   byOwner_.erase(it);

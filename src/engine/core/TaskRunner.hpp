@@ -2,8 +2,8 @@
 // Runs the tasks of one engine: resumes those whose wait is over, once per frame, and ends the
 // tasks of components that died.
 
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Task.hpp"
@@ -46,7 +46,6 @@ class TaskRunner {
   void End(Running& running);
   void Compact();
 
-  using OwnerOrder = std::owner_less<std::weak_ptr<const void>>;
   struct OwnedIds {
     std::vector<TaskId> ids;  // may hold tasks that have ended since
     std::size_t pruneAt = 8;
@@ -54,7 +53,9 @@ class TaskRunner {
 
   std::vector<Running> tasks_;
   std::size_t ended_ = 0;  // entries of tasks_ whose task has ended
-  std::map<std::weak_ptr<const void>, OwnedIds, OwnerOrder> byOwner_;
+  // By the address an owner's token pointed to when it started a task: a later owner at the same
+  // address joins the entry of a dead one, whose tasks end anyway once seen expired.
+  std::unordered_map<const void*, OwnedIds> byOwner_;
   TaskId lastId_ = 0;
   std::vector<TaskId> onStack_;  // tasks being resumed right now, innermost last
   int depth_ = 0;

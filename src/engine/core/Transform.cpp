@@ -159,7 +159,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
-  return children_[static_cast<std::size_t>(index)];
+  return children_[firstChild_ + static_cast<std::size_t>(index)];
 }
 
 Transform* Transform::root() {
@@ -183,12 +183,13 @@ bool Transform::IsChildOf(const Transform& other) const {
 
 int Transform::GetSiblingIndex() const {
   if (parent_ == nullptr) return 0;
-  const auto& siblings = parent_->children_;
+  const auto siblings = parent_->children();
   return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
   if (parent_ == nullptr) return;
+  parent_->CompactChildren();
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   const int clamped = std::clamp(index, 0, static_cast<int>(siblings.size()));
@@ -197,7 +198,7 @@ void Transform::SetSiblingIndex(int index) {
 
 void Transform::DetachFromHierarchy() {
   // Each child keeps where it is in the world; read those values before any link changes.
-  for (Transform* child : children_) {
+  for (Transform* child : children()) {
     const Vector3 pos = child->position();
     const Quaternion rot = child->rotation();
     const Matrix4x4 world = child->localToWorldMatrix();
@@ -206,6 +207,7 @@ void Transform::DetachFromHierarchy() {
     child->AdoptWorld(pos, rot, world, nullptr);
   }
   children_.clear();
+  firstChild_ = 0;
   if (parent_ != nullptr) {
     const Vector3 pos = position();
     const Quaternion rot = rotation();
@@ -218,9 +220,23 @@ void Transform::DetachFromHierarchy() {
 void Transform::Unlink() {
   if (parent_ == nullptr) return;
   auto& siblings = parent_->children_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  std::size_t& first = parent_->firstChild_;
+  if (siblings[first] == this) {
+    siblings[first++] = nullptr;
+    if (first * 2 >= siblings.size()) parent_->CompactChildren();
+  } else if (siblings.back() == this) {
+    siblings.pop_back();
+  } else {
+    siblings.erase(std::find(siblings.begin() + static_cast<std::ptrdiff_t>(first),
+                             siblings.end(), this));
+  }
   parent_ = nullptr;
   ++changes_;
+}
+
+void Transform::CompactChildren() {
+  children_.erase(children_.begin(), children_.begin() + static_cast<std::ptrdiff_t>(firstChild_));
+  firstChild_ = 0;
 }
 
 void Transform::AdoptWorld(const Vector3& worldPos, const Quaternion& worldRot,

@@ -4,7 +4,9 @@
 // non-owning: the owning scene objects keep them valid and call DetachFromHierarchy on destroy.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math/Matrix4x4.hpp"
@@ -111,8 +113,10 @@ class Transform {
   /// relink, only when the parent actually changed.
   void SetParent(Transform* newParent, bool worldPositionStays = true);
   /// Children in sibling order; transient: do not keep across hierarchy changes.
-  const std::vector<Transform*>& children() const { return children_; }
-  int childCount() const { return static_cast<int>(children_.size()); }
+  std::span<Transform* const> children() const {
+    return {children_.data() + firstChild_, children_.size() - firstChild_};
+  }
+  int childCount() const { return static_cast<int>(children_.size() - firstChild_); }
   /// nullptr when index is out of range.
   Transform* GetChild(int index) const;
   /// Topmost ancestor (this for a root).
@@ -130,6 +134,8 @@ class Transform {
 
  private:
   void Unlink();
+  /// Drops the slots of children that left from the front.
+  void CompactChildren();
   // Local values that give world values (pos, rot, 3x3 of the world matrix) under parent.
   void AdoptWorld(const Vector3& worldPos, const Quaternion& worldRot, const Matrix4x4& world,
                   const Transform* newParent);
@@ -139,7 +145,10 @@ class Transform {
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   Transform* parent_ = nullptr;
+  // Children leave from the front in O(1) (a parent's children are destroyed in order): the
+  // first `firstChild_` slots are empty until half the vector is.
   std::vector<Transform*> children_;
+  std::size_t firstChild_ = 0;
   std::uint32_t changes_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -153,6 +154,10 @@ TEST_F(TransformTest, OwnerHearsOnlyRealParentChanges) {
   EXPECT_EQ(other.transform.childCount(), 0);
 }
 
+std::vector<Transform*> ChildrenOf(const Transform& t) {
+  return {t.children().begin(), t.children().end()};
+}
+
 TEST_F(TransformTest, ChildrenListAndSiblingOrder) {
   Node a, b, c;
   for (Node* n : {&a, &b, &c}) n->transform.SetParent(&parent.transform);
@@ -162,17 +167,45 @@ TEST_F(TransformTest, ChildrenListAndSiblingOrder) {
   EXPECT_EQ(c.transform.GetSiblingIndex(), 2);
 
   c.transform.SetSiblingIndex(0);
-  EXPECT_EQ(parent.transform.children(),
+  EXPECT_EQ(ChildrenOf(parent.transform),
             (std::vector<Transform*>{&c.transform, &a.transform, &b.transform}));
   c.transform.SetSiblingIndex(99);  // clamped to last
-  EXPECT_EQ(parent.transform.children(),
+  EXPECT_EQ(ChildrenOf(parent.transform),
             (std::vector<Transform*>{&a.transform, &b.transform, &c.transform}));
   EXPECT_EQ(other.transform.GetSiblingIndex(), 0);
   other.transform.SetSiblingIndex(5);  // a root: nothing to reorder, nothing breaks
 
   b.transform.SetParent(nullptr);
-  EXPECT_EQ(parent.transform.children(), (std::vector<Transform*>{&a.transform, &c.transform}));
+  EXPECT_EQ(ChildrenOf(parent.transform), (std::vector<Transform*>{&a.transform, &c.transform}));
   for (Node* n : {&a, &c}) n->transform.SetParent(nullptr);
+}
+
+TEST_F(TransformTest, ChildrenLeavingFromTheFrontMiddleAndBackKeepTheOrder) {
+  std::vector<std::unique_ptr<Node>> nodes;
+  std::vector<Transform*> expected;
+  for (int i = 0; i < 9; ++i) {
+    nodes.push_back(std::make_unique<Node>());
+    nodes.back()->transform.SetParent(&parent.transform);
+    expected.push_back(&nodes.back()->transform);
+  }
+  // Front, front, middle, back, front, then a newcomer and a move among the rest.
+  for (std::size_t leaving : {0u, 1u, 4u, 8u, 2u}) {
+    nodes[leaving]->transform.SetParent(nullptr);
+    expected.erase(std::find(expected.begin(), expected.end(), &nodes[leaving]->transform));
+    ASSERT_EQ(ChildrenOf(parent.transform), expected) << "after child " << leaving << " left";
+    ASSERT_EQ(parent.transform.childCount(), static_cast<int>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(parent.transform.GetChild(static_cast<int>(i)), expected[i]);
+      EXPECT_EQ(expected[i]->GetSiblingIndex(), static_cast<int>(i));
+    }
+  }
+  nodes[0]->transform.SetParent(&parent.transform);
+  expected.push_back(&nodes[0]->transform);
+  nodes[0]->transform.SetSiblingIndex(1);
+  std::rotate(expected.begin() + 1, expected.end() - 1, expected.end());
+  EXPECT_EQ(ChildrenOf(parent.transform), expected);
+  for (auto& n : nodes) n->transform.SetParent(nullptr);
+  EXPECT_EQ(parent.transform.childCount(), 0);
 }
 
 TEST_F(TransformTest, IsChildOfIncludesSelfAndDescendantsOnly) {
