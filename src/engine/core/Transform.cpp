@@ -227,8 +227,8 @@ void Transform::Unlink() {
   } else if (siblings.back() == this) {
     siblings.pop_back();
   } else {
-    siblings.erase(std::find(siblings.begin() + static_cast<std::ptrdiff_t>(first),
-                             siblings.end(), this));
+    siblings.erase(
+        std::find(siblings.begin() + static_cast<std::ptrdiff_t>(first), siblings.end(), this));
   }
   parent_ = nullptr;
   ++changes_;
