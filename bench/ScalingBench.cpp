@@ -102,17 +102,13 @@ class LandingCounter : public engine::Component {
 
 int Size(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
 
-void BM_Scale_UnloadScene(benchmark::State& state) {
+// Times loading an empty scene over the scene `build` made (and one frame ran in).
+template <class Build>
+void TimeUnload(benchmark::State& state, Build build) {
   for (auto _ : state) {
     state.PauseTiming();
     engine::testing::Harness harness;
-    harness.SetScenes({{"Full",
-                        {},
-                        [&] {
-                          for (int i = 0; i < Size(state); ++i)
-                            engine::SceneObject::Create("o")->AddComponent<Counter>();
-                        }},
-                       {"Empty", {}, [] {}}});
+    harness.SetScenes({{"Full", {}, build}, {"Empty", {}, [] {}}});
     harness.LoadScene(0);
     harness.Step();
     state.ResumeTiming();
@@ -120,26 +116,22 @@ void BM_Scale_UnloadScene(benchmark::State& state) {
   }
 }
 
+void BM_Scale_UnloadScene(benchmark::State& state) {
+  TimeUnload(state, [&] {
+    for (int i = 0; i < Size(state); ++i) engine::SceneObject::Create("o")->AddComponent<Counter>();
+  });
+}
+
+// Children leave their parent one by one, from the front of its list.
 void BM_Scale_UnloadChildrenOfOneParent(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    engine::testing::Harness harness;
-    harness.SetScenes({{"Family",
-                        {},
-                        [&] {
-                          auto* parent = engine::SceneObject::Create("parent");
-                          for (int i = 0; i < Size(state); ++i) {
-                            auto* child = engine::SceneObject::Create("child");
-                            child->SetParent(parent);
-                            child->AddComponent<Counter>();
-                          }
-                        }},
-                       {"Empty", {}, [] {}}});
-    harness.LoadScene(0);
-    harness.Step();
-    state.ResumeTiming();
-    TimeOnce(state, [&] { harness.LoadScene(1); });
-  }
+  TimeUnload(state, [&] {
+    auto* parent = engine::SceneObject::Create("parent");
+    for (int i = 0; i < Size(state); ++i) {
+      auto* child = engine::SceneObject::Create("child");
+      child->SetParent(parent);
+      child->AddComponent<Counter>();
+    }
+  });
 }
 
 void BM_Scale_FirstFrameMixedOrders(benchmark::State& state) {
