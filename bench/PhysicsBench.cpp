@@ -8,7 +8,6 @@
 // and reported as a share of the 16.7 ms budget (counter budget_percent).
 
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 
 #include <chrono>
 #include <cmath>
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BareBulletWorld.hpp"
 #include "app/RegisterComponents.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Collider.hpp"
@@ -60,41 +60,6 @@ double TimeSteps(Step step) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The same bodies with nothing around them: the configuration the engine's world uses.
-struct BareWorld {
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-  btStaticPlaneShape plane{btVector3(0, 1, 0), 0};
-  btSphereShape sphere{0.5f};
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
-
-  explicit BareWorld(int n) {
-    world.setGravity(btVector3(0, -9.81f, 0));
-    Add(0, &plane, btVector3(0, 0, 0));
-    btVector3 inertia(0, 0, 0);
-    sphere.calculateLocalInertia(1, inertia);
-    for (int i = 0; i < n; ++i) Add(1, &sphere, BallStart(i, n), inertia);
-  }
-  ~BareWorld() {
-    for (auto& body : bodies) world.removeRigidBody(body.get());
-  }
-  void Add(btScalar mass, btCollisionShape* shape, const btVector3& at,
-           const btVector3& inertia = btVector3(0, 0, 0)) {
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-    info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), at);
-    info.m_friction = 0.6f;
-    info.m_restitution = 0;
-    info.m_linearSleepingThreshold = 0.05f;
-    info.m_angularSleepingThreshold = 0.05f;
-    bodies.push_back(std::make_unique<btRigidBody>(info));
-    world.addRigidBody(bodies.back().get());
-  }
-  void Step() { world.stepSimulation(kStep, 0, kStep); }
-};
-
 std::unique_ptr<engine::testing::Harness> EngineWorld(int n) {
   auto harness = std::make_unique<engine::testing::Harness>();
   engine::SceneObject::Create("ground")->AddComponent<engine::PlaneCollider>();
@@ -120,8 +85,8 @@ void BM_Physics_Moving_Engine(benchmark::State& state) {
 
 void BM_Physics_Moving_Bullet(benchmark::State& state) {
   for (auto _ : state) {
-    BareWorld bare(Balls(state));
-    state.SetIterationTime(TimeSteps([&] { bare.Step(); }));
+    bench::BareBulletWorld bare(Balls(state), [&](int i) { return BallStart(i, Balls(state)); });
+    state.SetIterationTime(TimeSteps([&] { bare.Step(kStep); }));
   }
 }
 
@@ -149,8 +114,8 @@ void BM_Physics_Sleeping_Engine(benchmark::State& state) {
 
 void BM_Physics_Sleeping_Bullet(benchmark::State& state) {
   for (auto _ : state) {
-    BareWorld bare(Balls(state));
-    for (int i = 0; i < kSettleSteps; ++i) bare.Step();
+    bench::BareBulletWorld bare(Balls(state), [&](int i) { return BallStart(i, Balls(state)); });
+    for (int i = 0; i < kSettleSteps; ++i) bare.Step(kStep);
     std::vector<const btCollisionObject*> balls;
     for (const auto& body : bare.bodies) {
       if (!body->isStaticObject()) balls.push_back(body.get());
@@ -159,7 +124,7 @@ void BM_Physics_Sleeping_Bullet(benchmark::State& state) {
       state.SkipWithError((std::to_string(Awake(balls)) + " balls are still awake").c_str());
       return;
     }
-    state.SetIterationTime(TimeSteps([&] { bare.Step(); }));
+    state.SetIterationTime(TimeSteps([&] { bare.Step(kStep); }));
   }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BareBulletWorld.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Task.hpp"
 #include "engine/physics/Collider.hpp"
@@ -142,16 +143,21 @@ void BM_Scale_FirstFrameMixedOrders(benchmark::State& state) {
   }
 }
 
+// Ball i of n for the landing rows: on a grid two metres apart, 0.1 m above the ground.
+btVector3 LandingSpot(int i, int n) {
+  const int side = 1 + static_cast<int>(std::sqrt(static_cast<double>(n)));
+  return {static_cast<btScalar>(i % side) * 2, 0.6f, static_cast<btScalar>(i / side) * 2};
+}
+
 void BM_Scale_BodiesLand(benchmark::State& state) {
   for (auto _ : state) {
     engine::testing::Harness harness;
     harness.backend().SetFrameSeconds(0.02);  // one fixed step per frame
     engine::SceneObject::Create("ground")->AddComponent<engine::PlaneCollider>();
-    const int side = 1 + static_cast<int>(std::sqrt(static_cast<double>(Size(state))));
     for (int i = 0; i < Size(state); ++i) {
       auto* ball = engine::SceneObject::Create("ball");
-      ball->transform().SetPosition(
-          {static_cast<float>(i % side) * 2.0f, 0.6f, static_cast<float>(i / side) * 2.0f});
+      const btVector3 at = LandingSpot(i, Size(state));
+      ball->transform().SetPosition({at.x(), at.y(), at.z()});
       ball->AddComponent<engine::SphereCollider>();
       ball->AddComponent<engine::Rigidbody>();
       ball->AddComponent<LandingCounter>();
@@ -165,6 +171,21 @@ void BM_Scale_BodiesLand(benchmark::State& state) {
       landing = std::chrono::duration<double>(Clock::now() - start).count();
     }
     if (LandingCounter::landed < Size(state)) state.SkipWithError("the balls did not all land");
+    state.SetIterationTime(landing);
+  }
+}
+
+// The same landing in Bullet alone: how much of the growth is Bullet's own.
+void BM_Scale_BodiesLand_Bullet(benchmark::State& state) {
+  for (auto _ : state) {
+    bench::BareBulletWorld bare(Size(state), [&](int i) { return LandingSpot(i, Size(state)); });
+    double landing = 0;
+    for (int step = 0; step < 100 && bare.Touching() == 0; ++step) {
+      const auto start = Clock::now();
+      bare.Step(0.02f);
+      landing = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    if (bare.Touching() < Size(state)) state.SkipWithError("the balls did not all land");
     state.SetIterationTime(landing);
   }
 }
@@ -219,6 +240,7 @@ BENCHMARK(BM_Scale_UnloadScene)->Apply(Sizes);
 BENCHMARK(BM_Scale_UnloadChildrenOfOneParent)->Apply(Sizes);
 BENCHMARK(BM_Scale_FirstFrameMixedOrders)->Apply(Sizes);
 BENCHMARK(BM_Scale_BodiesLand)->Apply(Sizes)->Iterations(1);
+BENCHMARK(BM_Scale_BodiesLand_Bullet)->Apply(Sizes)->Iterations(1);
 BENCHMARK(BM_Scale_MainCameraAndRenderers)->Apply(Sizes);
 BENCHMARK(BM_Scale_StopTasksOfDestroyed)->Apply(Sizes);
 BENCHMARK(BM_Scale_WalksSkipMissingSteps)->Apply(Sizes);

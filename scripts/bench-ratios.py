@@ -71,13 +71,15 @@ for _document, _label in (("Builds", "zq_builds.txt"), ("Project", "zq_project.t
     AT_LEAST.append((f"JSON encode {_label}, speed vs nlohmann/json",
                      f"BM_Encode{_document}_ZQJSON", f"BM_Encode{_document}_Nlohmann", 1.0))
 
-# Growth of one path from each size to the next, ten times larger.
+# Growth of one path from each size to the next, ten times larger; a third item, None, makes a
+# row information only.
 SCALING = [
     ("unloading a scene of N objects", "BM_Scale_UnloadScene"),
     ("unloading N children of one parent", "BM_Scale_UnloadChildrenOfOneParent"),
     ("first frame after adding N components of mixed execution orders",
      "BM_Scale_FirstFrameMixedOrders"),
     ("the step on which N bodies land", "BM_Scale_BodiesLand"),
+    ("the step on which N bodies land, in bare Bullet", "BM_Scale_BodiesLand_Bullet", None),
     ("main camera and renderer lists among N objects", "BM_Scale_MainCameraAndRenderers"),
     ("stopping the tasks of N destroyed components", "BM_Scale_StopTasksOfDestroyed"),
     ("a frame with N components that have no steps", "BM_Scale_WalksSkipMissingSteps"),
@@ -111,13 +113,14 @@ def rows(results):
         if measured in results and baseline in results:
             ratio = results[baseline]["real_time"] / results[measured]["real_time"]
             yield label, ratio, (">=", goal)
-    for label, prefix in SCALING:
+    for label, prefix, *goal in SCALING:
         sizes = sorted(
             (int(name.split("/")[1]), r) for name, r in results.items()
             if name.startswith(prefix + "/"))
         for (small, a), (large, b) in zip(sizes, sizes[1:]):
             ratio = b["real_time"] / a["real_time"] if a["real_time"] > 0 else float("inf")
-            yield f"{label}, {large // 1000}k vs {small // 1000}k", ratio, SCALING_GOAL
+            yield (f"{label}, {large // 1000}k vs {small // 1000}k", ratio,
+                   goal[0] if goal else SCALING_GOAL)
 
 
 def verdict(ratio, goal):
