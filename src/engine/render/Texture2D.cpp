@@ -80,6 +80,33 @@ bool HasOversizedHuffmanTable(std::span<const std::uint8_t> bytes) {
   return false;
 }
 
+/// The PNG without its empty image-data chunks, or nothing when it has none. An empty first data
+/// chunk is valid, but the decoder then copies it to a buffer it has not allocated yet.
+std::optional<std::vector<std::uint8_t>> WithoutEmptyPngData(std::span<const std::uint8_t> bytes) {
+  constexpr std::size_t kSignature = 8, kFrame = 12;  // length, type, then the CRC after the data
+  const auto length = [&](std::size_t at) {
+    return std::size_t{bytes[at]} << 24 | std::size_t{bytes[at + 1]} << 16 |
+           std::size_t{bytes[at + 2]} << 8 | std::size_t{bytes[at + 3]};
+  };
+  const auto emptyData = [&](std::size_t at) {
+    return length(at) == 0 && std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0;
+  };
+  std::optional<std::vector<std::uint8_t>> kept;
+  std::size_t copied = 0;  // bytes before this are in kept, or were dropped
+  for (std::size_t at = kSignature; at + kFrame <= bytes.size();) {
+    const std::size_t end = std::min(bytes.size(), at + kFrame + length(at));
+    if (emptyData(at)) {
+      if (!kept) kept.emplace();
+      kept->insert(kept->end(), bytes.begin() + static_cast<long>(copied),
+                   bytes.begin() + static_cast<long>(at));
+      copied = end;
+    }
+    at = end;
+  }
+  if (kept) kept->insert(kept->end(), bytes.begin() + static_cast<long>(copied), bytes.end());
+  return kept;
+}
+
 std::optional<Decoded> Fail(std::string* error, std::string why) {
   if (error != nullptr) *error = std::move(why);
   return std::nullopt;
@@ -121,6 +148,8 @@ std::optional<Decoded> CheckHeader(std::span<const std::uint8_t> bytes, std::str
 
 /// Decodes bytes that passed CheckHeader.
 std::optional<Decoded> DecodePixels(std::span<const std::uint8_t> bytes, std::string* error) {
+  std::optional<std::vector<std::uint8_t>> cleaned;
+  if (Signature(bytes) == "PNG" && (cleaned = WithoutEmptyPngData(bytes))) bytes = *cleaned;
   int width = 0, height = 0, channels = 0;
   stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
                                           &height, &channels, 4);

@@ -97,6 +97,23 @@ TEST(Texture2DTest, DecodingOnFirstUseGivesTheSamePixelsAndRefusesTheSameHeaders
   Log::Reset();
 }
 
+// An empty image-data chunk is valid PNG; before the first real one it used to reach the decoder
+// as a copy into a buffer not yet allocated (caught by the sanitizers).
+TEST(Texture2DTest, EmptyPngDataChunksAreSkipped) {
+  const auto plain = StripesPng();
+  const std::uint8_t empty[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+  const std::string idat = "IDAT";
+  const auto firstData = std::search(plain.begin(), plain.end(), idat.begin(), idat.end()) - 4;
+  std::vector<std::uint8_t> png(plain.begin(), firstData);
+  png.insert(png.end(), std::begin(empty), std::end(empty));
+  png.insert(png.end(), firstData, plain.end());
+  png.insert(png.end() - 12, std::begin(empty), std::end(empty));  // and one before the end
+  std::string error;
+  const auto texture = Texture2D::FromImage(png, "stripes", &error, ".png");
+  ASSERT_TRUE(texture) << error;
+  EXPECT_EQ(texture->rgba(), Texture2D::FromImage(plain, "stripes")->rgba());
+}
+
 std::vector<std::uint8_t> Sample(const std::string& name) {
   std::ifstream in(std::filesystem::path(ARTILLERY_GENERATED_DIR) / "samples" / name,
                    std::ios::binary);
