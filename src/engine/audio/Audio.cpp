@@ -15,13 +15,8 @@ namespace engine {
 void RegisterAudioTypes() {
   ResourceLoaders::RegisterLoader<AudioClip>(
       {".wav", ".ogg"}, [](const std::filesystem::path& file) -> std::shared_ptr<const AudioClip> {
-        auto bytes = Resources::ReadFile(file);
-        if (!bytes) {
-          Log::Error("AudioClip: cannot read " + file.string());
-          return nullptr;
-        }
         std::string error;
-        auto clip = AudioClip::Decode(*bytes, file.stem().string(), &error);
+        auto clip = AudioClip::FromFileOnFirstUse(file, &error);
         if (!clip) Log::Error("AudioClip: cannot decode " + file.string() + ": " + error);
         return clip;
       });

@@ -58,7 +58,12 @@ void AudioMixer::Advance(double seconds) {
   }
   std::erase_if(list, [](const Ref<AudioSource>& ref) { return !ref || !ref->playing_; });
   for (SceneObject* object : finishedOneShots) Destroy(object);
-  AudioDevice::Publish(Voices());
+  auto voices = Voices();
+  // The device's thread must not wait for a file: samples still in one are read here, once.
+  if (AudioDevice::isOpen()) {
+    for (const AudioVoice& voice : voices) voice.clip->Decoded();
+  }
+  AudioDevice::Publish(std::move(voices));
 }
 
 std::vector<AudioVoice> AudioMixer::Voices() {

@@ -115,13 +115,30 @@ std::filesystem::path FindFontFile(const std::string& file) {
 
 Font::~Font() = default;
 
-bool Font::hasGlyphs() const { return faces_[0] != nullptr; }
+// The file is fixed at creation; a face without one was given at creation too.
+bool Font::hasGlyphs() const { return !faces_[0].file.empty() || faces_[0].face != nullptr; }
+
+const Font::Face* Font::Loaded(std::size_t i) const {
+  FaceSlot& slot = faces_[i];
+  std::call_once(slot.once, [&] {
+    if (slot.face || slot.file.empty()) return;
+    auto bytes = ReadFile(slot.file);
+    if (bytes.empty()) {
+      Log::Error("Font: cannot read " + slot.file.string());
+      return;
+    }
+    slot.face = MakeFace(std::move(bytes), slot.file.stem().string());
+  });
+  return slot.face.get();
+}
 
 const Font::Face* Font::FaceFor(FontStyle style) const {
   const auto i = static_cast<std::size_t>(style);
-  if (faces_[i]) return faces_[i].get();
-  if (style == FontStyle::BoldAndItalic && faces_[1]) return faces_[1].get();
-  return faces_[0].get();
+  if (const Face* face = Loaded(i)) return face;
+  if (style == FontStyle::BoldAndItalic) {
+    if (const Face* bold = Loaded(1)) return bold;
+  }
+  return Loaded(0);
 }
 
 std::shared_ptr<Font> Font::Fallback() {
@@ -130,23 +147,30 @@ std::shared_ptr<Font> Font::Fallback() {
   return font;
 }
 
-std::shared_ptr<Font> Font::FromBytes(std::span<const std::uint8_t> bytes, std::string name) {
+std::shared_ptr<Font::Face> Font::MakeFace(std::vector<std::uint8_t> bytes,
+                                           const std::string& name) {
   if (const std::string fault = FontFileCheck::Fault(bytes); !fault.empty()) {
     Log::Warning("Font: \"" + name + "\" is refused (" + fault +
                  "); its text falls back to the default face");
     return nullptr;
   }
   auto face = std::make_shared<Face>();
-  face->bytes.assign(bytes.begin(), bytes.end());
+  face->bytes = std::move(bytes);
   const int offset = face->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(face->bytes.data(), 0);
   if (offset < 0 || stbtt_InitFont(&face->info, face->bytes.data(), offset) == 0) {
     Log::Error("Font: \"" + name + "\" is no TrueType font");
     return nullptr;
   }
   stbtt_GetFontVMetrics(&face->info, &face->ascent, &face->descent, &face->lineGap);
+  return face;
+}
+
+std::shared_ptr<Font> Font::FromBytes(std::span<const std::uint8_t> bytes, std::string name) {
+  auto face = MakeFace({bytes.begin(), bytes.end()}, name);
+  if (!face) return nullptr;
   std::shared_ptr<Font> font(new Font());
   font->name_ = std::move(name);
-  font->faces_[0] = std::move(face);
+  font->faces_[0].face = std::move(face);
   return font;
 }
 
@@ -159,26 +183,29 @@ std::shared_ptr<Font> Font::FromFile(const std::string& path) {
   return FromBytes(bytes, std::filesystem::path(path).stem().string());
 }
 
+std::shared_ptr<Font> Font::FromFilesOnFirstUse(std::string name,
+                                                std::array<std::filesystem::path, 4> files) {
+  if (files[0].empty()) return nullptr;
+  std::shared_ptr<Font> font(new Font());
+  font->name_ = std::move(name);
+  for (std::size_t i = 0; i < files.size(); ++i) font->faces_[i].file = std::move(files[i]);
+  return font;
+}
+
 std::shared_ptr<Font> Font::Default() {
   static std::once_flag once;
   static std::shared_ptr<Font> font;
   std::call_once(once, [] {
-    const char* files[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
-                            "DejaVuSans-BoldOblique.ttf"};
-    const auto regular = FindFontFile(files[0]);
-    font = regular.empty() ? nullptr : FromFile(regular.string());
+    // A screen's text is mostly in one or two styles: the others are never read.
+    font = FromFilesOnFirstUse(
+        "DejaVuSans",
+        {FindFontFile("DejaVuSans.ttf"), FindFontFile("DejaVuSans-Bold.ttf"),
+         FindFontFile("DejaVuSans-Oblique.ttf"), FindFontFile("DejaVuSans-BoldOblique.ttf")});
     if (!font) {
       Log::Error(
           "Font: DejaVuSans.ttf not found (install fonts-dejavu-core or set "
           "ARTILLERY_FONT_DIR); text is measured with fixed-advance metrics");
       font = Fallback();
-      return;
-    }
-    font->name_ = "DejaVuSans";
-    for (int i = 1; i < 4; ++i) {
-      const auto path = FindFontFile(files[i]);
-      if (path.empty()) continue;
-      if (auto extra = FromFile(path.string())) font->faces_[i] = extra->faces_[0];
     }
   });
   return font;

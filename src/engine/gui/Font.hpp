@@ -3,12 +3,15 @@
 // every backend, so a layout computed headless is the layout a window shows.
 //
 // Sizes are pixel sizes: a font size of 16 makes ascent + descent 16 pixels high. The default
-// font is DejaVu Sans (regular, bold, oblique faces) found on the system; when the files are
-// missing, one error is logged and text is measured with a fixed-advance metric, so layouts
-// still work (the desktop then shows no glyphs).
+// font is DejaVu Sans (regular, bold, oblique faces) found on the system, each face read and
+// checked on its first use; when the files are missing, one error is logged and text is measured
+// with a fixed-advance metric, so layouts still work (the desktop then shows no glyphs).
 
+#include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +44,11 @@ class Font {
   /// A font from a .ttf/.otf file, used for every style; null (and an error logged) when the
   /// file is missing or no font.
   [[nodiscard]] static std::shared_ptr<Font> FromFile(const std::string& path);
+  /// A font of face files: regular, bold, italic, bold italic (empty: none; a style without a
+  /// face uses the nearest one). Each face is read and checked on the first use of its style, a
+  /// bad one logged then and measured as the fallback. Null without a regular file.
+  [[nodiscard]] static std::shared_ptr<Font> FromFilesOnFirstUse(
+      std::string name, std::array<std::filesystem::path, 4> files);
   /// A font from TrueType bytes; null (and an error logged) when they are no font.
   [[nodiscard]] static std::shared_ptr<Font> FromBytes(std::span<const std::uint8_t> bytes,
                                                        std::string name);
@@ -52,7 +60,8 @@ class Font {
   Font& operator=(const Font&) = delete;
 
   const std::string& name() const { return name_; }
-  /// False when the font measures with the fixed-advance fallback.
+  /// False when the font measures with the fixed-advance fallback. A regular face found on disk
+  /// counts, though it is read only on first use (and measures with the fallback if it is bad).
   bool hasGlyphs() const;
 
   /// Width and height in pixels of `text` on one line per '\n'.
@@ -81,12 +90,22 @@ class Font {
 
  private:
   struct Face;
+  /// A face given at once, or a file read on the first use of its style.
+  struct FaceSlot {
+    std::filesystem::path file;
+    std::once_flag once;
+    std::shared_ptr<Face> face;
+  };
   Font() = default;
   const Face* FaceFor(FontStyle style) const;
+  /// The face of slot `i`, read and checked on the first call; null when there is none.
+  const Face* Loaded(std::size_t i) const;
+  /// The checked face of `bytes`; null (and the reason logged) when they are no usable font.
+  static std::shared_ptr<Face> MakeFace(std::vector<std::uint8_t> bytes, const std::string& name);
 
   std::string name_;
   // Regular, bold, italic, bold italic; missing ones fall back to the nearest loaded face.
-  std::shared_ptr<Face> faces_[4];
+  mutable std::array<FaceSlot, 4> faces_;
 };
 
 using FontPtr = std::shared_ptr<Font>;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "engine/assets/Resources.hpp"
 #include "engine/audio/AudioClip.hpp"
+#include "engine/platform/Log.hpp"
 
 namespace engine {
 namespace {
@@ -174,6 +176,34 @@ TEST_P(BadWavTest, IsNullWithAReason) {
   EXPECT_EQ(AudioClip::Decode(GetParam().bytes, "bad"), nullptr);  // without a place for the reason
 }
 
+// A sound file in the temporary folder, removed with the object.
+class ClipFile {
+ public:
+  explicit ClipFile(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() /
+              ("artillery-clip-" + std::to_string(::getpid()) + "-" + name)) {}
+  ~ClipFile() { std::filesystem::remove(path_); }
+  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& Write(const Bytes& bytes) const {
+    std::ofstream(path_, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path_;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The header read of a file goes through the same checks as the whole file.
+TEST_P(BadWavTest, IsRefusedFromItsFileForTheSameReason) {
+  const ClipFile file(std::string(GetParam().name) + ".wav");
+  std::string fromBytes, fromFile;
+  EXPECT_EQ(AudioClip::Decode(GetParam().bytes, "bad", &fromBytes), nullptr);
+  EXPECT_EQ(AudioClip::FromFileOnFirstUse(file.Write(GetParam().bytes), &fromFile), nullptr);
+  EXPECT_EQ(fromFile, fromBytes);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, BadWavTest, ::testing::ValuesIn(BadWavs()),
                          [](const ::testing::TestParamInfo<BadWav>& info) {
                            return std::string(info.param.name);
@@ -292,6 +322,104 @@ TEST(AudioClipTest, GeneratedClipsDecode) {
     EXPECT_EQ(clip->channels(), 1);
     EXPECT_GT(clip->length(), 0.01f);
   }
+}
+
+// Of a WAV file only the header is read at first; the samples come from the file on first use,
+// decoded as DecodeWav decodes them.
+TEST(AudioClipTest, AWavFileIsReadOnTheFirstUseOfItsSamples) {
+  float f32[2] = {0.5f, -0.25f};
+  Bytes floats(8);
+  std::memcpy(floats.data(), f32, 8);
+  const WavSpec specs[] = {
+      {1, 1, 8000, 8, {0, 128, 255}},
+      {1, 2, 22050, 16, Pcm16({100, -100, 200, -200}), true},
+      {1, 1, 8000, 24, {0x00, 0x00, 0x80, 0x00, 0x00, 0x40}},
+      {3, 1, 8000, 32, floats},
+  };
+  const ClipFile file("first-use.wav");
+  for (const WavSpec& spec : specs) {
+    const Bytes wav = MakeWav(spec);
+    const auto clip = AudioClip::FromFileOnFirstUse(file.Write(wav));
+    const auto whole = AudioClip::DecodeWav(wav, "whole");
+    ASSERT_TRUE(clip && whole) << spec.bits << "-bit";
+    EXPECT_EQ(clip->name(), file.path().stem().string());
+    EXPECT_EQ(clip->channels(), whole->channels());
+    EXPECT_EQ(clip->frequency(), whole->frequency());
+    EXPECT_EQ(clip->frames(), whole->frames());
+    EXPECT_EQ(clip->samples(), whole->samples()) << spec.bits << "-bit";
+  }
+}
+
+// The file is read when the samples are first needed: what is there then is what plays, and a
+// file that no longer fits the header read at first plays as silence of that length, with a line
+// in the log.
+TEST(AudioClipTest, AWavFileChangedBeforeItsFirstUsePlaysWhatFitsOrSilence) {
+  const Bytes first = MakeWav({1, 1, 8000, 16, Pcm16({1000, 2000, 3000})});
+  struct Case {
+    const char* label;
+    Bytes then;          // the file's bytes at the first use; empty: removed
+    float sample;        // frame 1 at the first use
+    const char* logged;  // a piece of the log line; empty: none
+  };
+  const Bytes damaged(first.begin(), first.begin() + 20);
+  const Case cases[] = {
+      {"same shape, new samples", MakeWav({1, 1, 8000, 16, Pcm16({-1, -2, -3})}), -2 / 32768.0f,
+       ""},
+      {"another rate", MakeWav({1, 1, 11025, 16, Pcm16({1, 2, 3})}), 0, "no longer matches"},
+      {"more frames", MakeWav({1, 1, 8000, 16, Pcm16({1, 2, 3, 4})}), 0, "no longer matches"},
+      {"damaged", damaged, 0, "RIFF size"},
+      {"removed", {}, 0, "cannot read"},
+  };
+  const ClipFile file("changed.wav");
+  for (const Case& c : cases) {
+    const auto clip = AudioClip::FromFileOnFirstUse(file.Write(first));
+    ASSERT_TRUE(clip) << c.label;
+    if (c.then.empty()) {
+      std::filesystem::remove(file.path());
+    } else {
+      file.Write(c.then);
+    }
+    Log::ClearCaptured();
+    EXPECT_EQ(clip->Sample(1, 0), c.sample) << c.label;
+    EXPECT_EQ(clip->frames(), 3u) << c.label;
+    EXPECT_FLOAT_EQ(clip->length(), 3 / 8000.0f) << c.label;
+    std::string lines;
+    for (const auto& entry : Log::Captured()) lines += entry.message + "\n";
+    if (*c.logged == '\0') {
+      EXPECT_EQ(lines, "") << c.label;
+    } else {
+      EXPECT_NE(lines.find(c.logged), std::string::npos) << c.label << ": " << lines;
+      EXPECT_NE(lines.find("plays as silence"), std::string::npos) << c.label << ": " << lines;
+    }
+  }
+}
+
+// Chunks before the samples longer than the header read, and Ogg Vorbis files, are decoded at
+// once: the same clip either way.
+TEST(AudioClipTest, LongHeadersAndOggFilesLoadWhole) {
+  Bytes longHeader;
+  PutTag(longHeader, "WAVE");
+  PutTag(longHeader, "LIST");
+  Put32(longHeader, 200000);
+  longHeader.resize(longHeader.size() + 200000, 'x');
+  const Bytes plain = MakeWav({1, 1, 8000, 16, Pcm16({7, 8})});
+  longHeader.insert(longHeader.end(), plain.begin() + 12, plain.end());
+  Bytes wav;
+  PutTag(wav, "RIFF");
+  Put32(wav, static_cast<std::uint32_t>(longHeader.size()));
+  wav.insert(wav.end(), longHeader.begin(), longHeader.end());
+
+  const ClipFile file("whole.wav");
+  std::string error;
+  const auto clip = AudioClip::FromFileOnFirstUse(file.Write(wav), &error);
+  ASSERT_TRUE(clip) << error;
+  EXPECT_EQ(clip->samples(), (std::vector<float>{7 / 32768.0f, 8 / 32768.0f}));
+
+  const Bytes ogg = Sample("tone.ogg");
+  const auto fromFile = AudioClip::FromFileOnFirstUse(file.Write(ogg), &error);
+  const auto fromBytes = AudioClip::Decode(ogg, "tone");
+  ASSERT_TRUE(fromFile && fromBytes) << error;
+  EXPECT_EQ(fromFile->samples(), fromBytes->samples());
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // (and the text falls back to the default face), sound fonts load and draw.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -173,6 +175,53 @@ TEST(FontFileCheckTest, MappedGlyphsBeyondTheCountAreGlyphZero) {
   ASSERT_TRUE(face);
   EXPECT_FLOAT_EQ(face->Advance(U'A', 10), 500 * 10.0f / 1000.0f);  // .notdef's advance
   EXPECT_EQ(face->Rasterize(U'A', 20).alpha.size(), 0u);
+}
+
+// Faces given as files are read and checked when their style is first measured, so a style
+// nobody uses costs nothing, and damage is still found before the rasterizer sees it.
+TEST(FontFileCheckTest, FaceFilesAreCheckedOnTheFirstUseOfTheirStyle) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("artillery-font-faces-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto write = [&](const char* name, const Bytes& bytes) {
+    std::ofstream(dir / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return dir / name;
+  };
+  Bytes looped = TinyFont();
+  Put16(looped, Glyph(looped, 3) + 12, 3);
+  const auto regular = write("regular.ttf", TinyFont());
+  const auto bold = write("bold.ttf", looped);
+  const auto font = Font::FromFilesOnFirstUse(
+      "tiny", {regular, bold, dir / "missing.ttf", std::filesystem::path()});
+  ASSERT_TRUE(font);
+  EXPECT_TRUE(font->hasGlyphs());
+  EXPECT_EQ(Font::FromFilesOnFirstUse("none", {}), nullptr);
+
+  struct Case {
+    FontStyle style;
+    const char* logged;  // a piece of the line the first use logs; empty: none
+  };
+  const float regularAdvance = 700 * 10.0f / 1000.0f;
+  for (const Case& c :
+       {Case{FontStyle::Normal, ""},
+        Case{FontStyle::Bold, "\"bold\" is refused (glyph 3 is a component"},
+        Case{FontStyle::Italic, "cannot read"}, Case{FontStyle::BoldAndItalic, ""}}) {
+    Log::ClearCaptured();
+    EXPECT_FLOAT_EQ(font->Advance(U'A', 10, c.style), regularAdvance) << int(c.style);
+    std::string lines;
+    for (const auto& entry : Log::Captured()) lines += entry.message + "\n";
+    if (*c.logged == '\0') {
+      EXPECT_EQ(lines.find("Font:"), std::string::npos) << int(c.style) << ": " << lines;
+    } else {
+      EXPECT_NE(lines.find(c.logged), std::string::npos) << int(c.style) << ": " << lines;
+    }
+    Log::ClearCaptured();
+    font->Advance(U'B', 10, c.style);
+    EXPECT_TRUE(Log::Captured().empty()) << "a face is read once";
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
