@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <span>
 #include <string>
 #include <system_error>
 
@@ -34,6 +37,15 @@ class TestFolder {
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path operator/(const std::filesystem::path& relative) const {
     return path_ / relative;
+  }
+  /// Writes `bytes` as the file `relative` (replacing it); its path.
+  std::filesystem::path Write(const std::filesystem::path& relative,
+                              std::span<const std::uint8_t> bytes) const {
+    const auto file = path_ / relative;
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return file;
   }
 
  private:

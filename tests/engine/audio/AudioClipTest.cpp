@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "engine/assets/Resources.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/platform/Log.hpp"
+#include "support/TestFolder.hpp"
 
 namespace engine {
 namespace {
@@ -176,31 +176,13 @@ TEST_P(BadWavTest, IsNullWithAReason) {
   EXPECT_EQ(AudioClip::Decode(GetParam().bytes, "bad"), nullptr);  // without a place for the reason
 }
 
-// A sound file in the temporary folder, removed with the object.
-class ClipFile {
- public:
-  explicit ClipFile(const std::string& name)
-      : path_(std::filesystem::temp_directory_path() /
-              ("artillery-clip-" + std::to_string(::getpid()) + "-" + name)) {}
-  ~ClipFile() { std::filesystem::remove(path_); }
-  const std::filesystem::path& path() const { return path_; }
-  const std::filesystem::path& Write(const Bytes& bytes) const {
-    std::ofstream(path_, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return path_;
-  }
-
- private:
-  std::filesystem::path path_;
-};
-
 // The header read of a file goes through the same checks as the whole file.
 TEST_P(BadWavTest, IsRefusedFromItsFileForTheSameReason) {
-  const ClipFile file(std::string(GetParam().name) + ".wav");
+  const test_support::TestFolder folder("engine-audio");
   std::string fromBytes, fromFile;
   EXPECT_EQ(AudioClip::Decode(GetParam().bytes, "bad", &fromBytes), nullptr);
-  EXPECT_EQ(AudioClip::FromFileOnFirstUse(file.Write(GetParam().bytes), &fromFile), nullptr);
+  EXPECT_EQ(AudioClip::FromFileOnFirstUse(folder.Write("bad.wav", GetParam().bytes), &fromFile),
+            nullptr);
   EXPECT_EQ(fromFile, fromBytes);
 }
 
@@ -336,13 +318,13 @@ TEST(AudioClipTest, AWavFileIsReadOnTheFirstUseOfItsSamples) {
       {1, 1, 8000, 24, {0x00, 0x00, 0x80, 0x00, 0x00, 0x40}},
       {3, 1, 8000, 32, floats},
   };
-  const ClipFile file("first-use.wav");
+  const test_support::TestFolder folder("engine-audio");
   for (const WavSpec& spec : specs) {
     const Bytes wav = MakeWav(spec);
-    const auto clip = AudioClip::FromFileOnFirstUse(file.Write(wav));
+    const auto clip = AudioClip::FromFileOnFirstUse(folder.Write("first-use.wav", wav));
     const auto whole = AudioClip::DecodeWav(wav, "whole");
     ASSERT_TRUE(clip && whole) << spec.bits << "-bit";
-    EXPECT_EQ(clip->name(), file.path().stem().string());
+    EXPECT_EQ(clip->name(), "first-use");
     EXPECT_EQ(clip->channels(), whole->channels());
     EXPECT_EQ(clip->frequency(), whole->frequency());
     EXPECT_EQ(clip->frames(), whole->frames());
@@ -370,14 +352,15 @@ TEST(AudioClipTest, AWavFileChangedBeforeItsFirstUsePlaysWhatFitsOrSilence) {
       {"damaged", damaged, 0, "RIFF size"},
       {"removed", {}, 0, "cannot read"},
   };
-  const ClipFile file("changed.wav");
+  const test_support::TestFolder folder("engine-audio");
   for (const Case& c : cases) {
-    const auto clip = AudioClip::FromFileOnFirstUse(file.Write(first));
+    const auto file = folder.Write("changed.wav", first);
+    const auto clip = AudioClip::FromFileOnFirstUse(file);
     ASSERT_TRUE(clip) << c.label;
     if (c.then.empty()) {
-      std::filesystem::remove(file.path());
+      std::filesystem::remove(file);
     } else {
-      file.Write(c.then);
+      folder.Write("changed.wav", c.then);
     }
     Log::ClearCaptured();
     EXPECT_EQ(clip->Sample(1, 0), c.sample) << c.label;
@@ -409,14 +392,14 @@ TEST(AudioClipTest, LongHeadersAndOggFilesLoadWhole) {
   Put32(wav, static_cast<std::uint32_t>(longHeader.size()));
   wav.insert(wav.end(), longHeader.begin(), longHeader.end());
 
-  const ClipFile file("whole.wav");
+  const test_support::TestFolder folder("engine-audio");
   std::string error;
-  const auto clip = AudioClip::FromFileOnFirstUse(file.Write(wav), &error);
+  const auto clip = AudioClip::FromFileOnFirstUse(folder.Write("long.wav", wav), &error);
   ASSERT_TRUE(clip) << error;
   EXPECT_EQ(clip->samples(), (std::vector<float>{7 / 32768.0f, 8 / 32768.0f}));
 
   const Bytes ogg = Sample("tone.ogg");
-  const auto fromFile = AudioClip::FromFileOnFirstUse(file.Write(ogg), &error);
+  const auto fromFile = AudioClip::FromFileOnFirstUse(folder.Write("tone.ogg", ogg), &error);
   const auto fromBytes = AudioClip::Decode(ogg, "tone");
   ASSERT_TRUE(fromFile && fromBytes) << error;
   EXPECT_EQ(fromFile->samples(), fromBytes->samples());

@@ -2,12 +2,10 @@
 // (and the text falls back to the default face), sound fonts load and draw.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "engine/gui/Font.hpp"
 #include "engine/gui/FontFileCheck.hpp"
 #include "engine/platform/Log.hpp"
+#include "support/TestFolder.hpp"
 
 namespace engine {
 namespace {
@@ -180,21 +179,12 @@ TEST(FontFileCheckTest, MappedGlyphsBeyondTheCountAreGlyphZero) {
 // Faces given as files are read and checked when their style is first measured, so a style
 // nobody uses costs nothing, and damage is still found before the rasterizer sees it.
 TEST(FontFileCheckTest, FaceFilesAreCheckedOnTheFirstUseOfTheirStyle) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("artillery-font-faces-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const auto write = [&](const char* name, const Bytes& bytes) {
-    std::ofstream(dir / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return dir / name;
-  };
+  const test_support::TestFolder folder("engine-gui");
   Bytes looped = TinyFont();
   Put16(looped, Glyph(looped, 3) + 12, 3);
-  const auto regular = write("regular.ttf", TinyFont());
-  const auto bold = write("bold.ttf", looped);
   const auto font = Font::FromFilesOnFirstUse(
-      "tiny", {regular, bold, dir / "missing.ttf", std::filesystem::path()});
+      "tiny", {folder.Write("regular.ttf", TinyFont()), folder.Write("bold.ttf", looped),
+               folder / "missing.ttf", std::filesystem::path()});
   ASSERT_TRUE(font);
   EXPECT_TRUE(font->hasGlyphs());
   EXPECT_EQ(Font::FromFilesOnFirstUse("none", {}), nullptr);
@@ -221,7 +211,6 @@ TEST(FontFileCheckTest, FaceFilesAreCheckedOnTheFirstUseOfTheirStyle) {
     font->Advance(U'B', 10, c.style);
     EXPECT_TRUE(Log::Captured().empty()) << "a face is read once";
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
