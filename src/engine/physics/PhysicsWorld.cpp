@@ -394,7 +394,8 @@ void PhysicsWorld::DeliverNewContacts() {
   for (btPersistentManifold* m : started_) {
     if (const Touch* touch = TouchOf(*m, false); touch && !touch->touched) manifolds.push_back(m);
   }
-  started_.clear();
+  // clear() wipes every bucket: a step where nothing started must not pay for that.
+  if (!started_.empty()) started_.clear();
   SortByIndex(manifolds, dispatcher_->getNumManifolds());
 
   std::vector<NewContact> fresh;
