@@ -1,5 +1,7 @@
 # Two entry points for a newcomer: `make run` and `make test`.
 BUILD_DIR ?= build
+# The sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer) that `make test` runs second.
+ASAN_BUILD_DIR ?= build-asan
 JOBS ?= $(shell nproc)
 # The scripts the targets run (run-fuzz, also through ctest's fuzz.short) build with as many jobs.
 export JOBS
@@ -7,7 +9,7 @@ RUN_ARGS ?=
 # e.g. make fuzz FUZZ_ARGS="--seconds 600 --target FuzzZQJSON"
 FUZZ_ARGS ?=
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test test-sanitizers bench fuzz clean
 
 all: build
 
@@ -25,6 +27,13 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-sanitizers
+
+# The whole suite once more, each test executable in one run, under the sanitizers.
+test-sanitizers: deps
+	@cmake -S . -B $(ASAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARTILLERY_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
+	@cd $(ASAN_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@bash scripts/run-benchmarks $(BUILD_DIR)
@@ -33,4 +42,4 @@ fuzz: build
 	@bash scripts/run-fuzz --build-dir $(BUILD_DIR)/fuzz $(FUZZ_ARGS)
 
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR)

@@ -10,7 +10,7 @@
 #include "screens/UserInterface.hpp"
 
 namespace {
-const engine::Vector3 kParked{-9999, -9999, -9999};
+const engine::Vector3 kParkedDot{-9999, -9999, -9999};
 // Late steps of the camera views (order 0) move the aim first.
 constexpr int kAfterViews = 100;
 }  // namespace
@@ -28,7 +28,7 @@ void TrajectoryPreview::BindFields(engine::FieldBinder& binder) {
 void TrajectoryPreview::OnStart() {
   if (!dotTemplate) return;
   for (int i = 0; i < std::clamp(dotCount, 0, 200); ++i) {
-    dots_.emplace_back(engine::Instantiate(dotTemplate, kParked, engine::Quaternion::Identity()));
+    dots_.emplace_back(engine::Instantiate(dotTemplate, kParkedDot, engine::Quaternion::Identity()));
   }
 }
 
@@ -66,6 +66,6 @@ void TrajectoryPreview::OnLateUpdate() {
 
 void TrajectoryPreview::Park(std::size_t from) {
   for (std::size_t i = from; i < dots_.size(); ++i) {
-    if (dots_[i]) dots_[i]->transform().SetPosition(kParked);
+    if (dots_[i]) dots_[i]->transform().SetPosition(kParkedDot);
   }
 }

@@ -16,14 +16,13 @@
 #include "engine/platform/Screen.hpp"
 #include "engine/platform/Text.hpp"
 #include "screens/Localizator.hpp"
+#include "screens/ScreenSize.hpp"
 
 namespace {
 
 // The static initialisation has run (it sets the fields before Init, so it must run only once).
 bool staticInitDone = false;
 
-float W() { return static_cast<float>(engine::Screen::width()); }
-float H() { return static_cast<float>(engine::Screen::height()); }
 
 // The font asset below "Fonts/", or null when it is missing or no font.
 engine::FontPtr LoadFontAsset(const std::string& name) {
@@ -124,15 +123,15 @@ void Interface::Init() {
                         // here
   Inited = true;
   BannerShow = GetBannerFromFile();
-  const float m = std::min(W(), H());
+  const float m = std::min(ScreenWidth(), ScreenHeight());
   _defaultButtonSizeX = _defaultButtonSizeY = m * 0.125f;
   if (BannerShow) {
-    _bannerSizeX = W();
+    _bannerSizeX = ScreenWidth();
     _bannerSizeY = m * 50.0f / 320.0f;
-    _bannerRect = {0.0f, H() - _bannerSizeY, _bannerSizeX, _bannerSizeY};
-    fullScreen = {0.0f, 0.0f, W(), H() - _bannerSizeY};
+    _bannerRect = {0.0f, ScreenHeight() - _bannerSizeY, _bannerSizeX, _bannerSizeY};
+    fullScreen = {0.0f, 0.0f, ScreenWidth(), ScreenHeight() - _bannerSizeY};
   } else {
-    fullScreen = {0.0f, 0.0f, W(), H()};
+    fullScreen = {0.0f, 0.0f, ScreenWidth(), ScreenHeight()};
   }
   InitStyles();
   textures = {};
@@ -234,7 +233,7 @@ void Interface::LoadControlsSettings() {
 
 engine::Rect Interface::GetShadowRect(const engine::Rect& rect) {
   EnsureInitialized();
-  return {rect.x + ShadowShift * W(), rect.y + ShadowShift * H(), rect.width, rect.height};
+  return {rect.x + ShadowShift * ScreenWidth(), rect.y + ShadowShift * ScreenHeight(), rect.width, rect.height};
 }
 
 // --- Drawing -----------------------------------------------------------------------------------

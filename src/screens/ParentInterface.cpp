@@ -14,11 +14,10 @@
 #include "screens/Interface.hpp"
 #include "screens/MusicPlayer.hpp"
 #include "screens/SoundPlayer.hpp"
+#include "screens/ScreenSize.hpp"
 
 namespace {
 
-float W() { return static_cast<float>(engine::Screen::width()); }
-float H() { return static_cast<float>(engine::Screen::height()); }
 
 // Depth-first over the active objects of the scene, roots in scene order; stops when `visit`
 // returns true.
@@ -56,16 +55,16 @@ void ParentInterface::OnStart() {
   InitRects();
   SetSounds();
   Init();
-  if (DebugMode) lastScreen = {0.0f, 0.0f, W(), H()};
+  if (DebugMode) lastScreen = {0.0f, 0.0f, ScreenWidth(), ScreenHeight()};
 }
 
 void ParentInterface::OnUpdate() {
-  if (DebugMode && (lastScreen.width != W() || lastScreen.height != H())) {
+  if (DebugMode && (lastScreen.width != ScreenWidth() || lastScreen.height != ScreenHeight())) {
     Interface::Reinit();
     InitRects();
     SetSounds();
     Init();
-    lastScreen = {0.0f, 0.0f, W(), H()};
+    lastScreen = {0.0f, 0.0f, ScreenWidth(), ScreenHeight()};
   }
 }
 
@@ -83,16 +82,16 @@ void ParentInterface::InitRects() {
   const int halfHPixels = engine::Screen::height() / 2;
   const float halfH = static_cast<float>(halfHPixels);
   if (Interface::BannerShow) {
-    bannerRect = {0.0f, H() - Interface::bannerSizeY(), Interface::bannerSizeX(),
+    bannerRect = {0.0f, ScreenHeight() - Interface::bannerSizeY(), Interface::bannerSizeX(),
                   Interface::bannerSizeY()};
   }
-  fullScreen = {0.0f, 0.0f, W(), H() - Interface::bannerSizeY()};
+  fullScreen = {0.0f, 0.0f, ScreenWidth(), ScreenHeight() - Interface::bannerSizeY()};
   centerButton = {halfW - 0.5f * dx, halfH - 0.5f * dy, dx, dy};
   centerLeftButton = {centerButton.x - dx - 0.5f * dx, centerButton.y, dx, dy};
   centerRightButton = {centerButton.x + centerButton.width + 0.5f * dx, centerButton.y, dx, dy};
   leftTopButton = {10.0f, 10.0f, dx, dy};
-  rightTopButton = {W() - dx - 10.0f, 10.0f, dx, dy};
-  centerTextRect = {0.0f, halfH - 2.25f * dy, W(), 2.0f * dy};
+  rightTopButton = {ScreenWidth() - dx - 10.0f, 10.0f, dx, dy};
+  centerTextRect = {0.0f, halfH - 2.25f * dy, ScreenWidth(), 2.0f * dy};
   leftTextRect = {0.125f * dx, 0.125f * dy, dx, dy};
   topTextRect = {halfW - 0.125f * dx, 0.125f * dy, dx, dy};
   // The vertical offset uses the width unit: both units are equal here.
@@ -170,7 +169,7 @@ bool ParentInterface::Button(const engine::Rect& rect, const engine::TexturePtr&
 }
 
 engine::Vector2 ParentInterface::ConvertCoords(engine::Vector2 source) {
-  return {source.x, std::abs(H() - source.y)};
+  return {source.x, std::abs(ScreenHeight() - source.y)};
 }
 
 engine::Vector2 ParentInterface::GetMouseCoords() {

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::mt19937& generator() {
+std::mt19937& SoundRandom() {
   static std::mt19937 engine{std::random_device{}()};
   return engine;
 }
@@ -65,7 +65,7 @@ std::string SoundPlayer::GetRandomSound(std::string_view name) {
   }
   if (matches.empty()) return {};
   std::uniform_int_distribution<std::size_t> pick(0, matches.size() - 1);
-  return *matches[pick(generator())];
+  return *matches[pick(SoundRandom())];
 }
 
 bool SoundPlayer::PlayLoopSound(std::string_view name) {

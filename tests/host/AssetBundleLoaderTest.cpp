@@ -24,6 +24,7 @@
 #include "host/AssetBundleLoadingScreen.hpp"
 #include "support/TestFolder.hpp"
 #include "util/ZQJSON.hpp"
+#include "support/Bytes.hpp"
 
 namespace {
 
@@ -32,7 +33,7 @@ using CustomCode::CustomResourcesManagerAssetBundles;
 using hosttest::Json;
 using Loader = CustomResourcesManagerAssetBundles;
 
-std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+using test_support::Bytes;
 
 std::uint32_t Crc(const std::string& bytes) {
   return static_cast<std::uint32_t>(

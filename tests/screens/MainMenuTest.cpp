@@ -273,13 +273,15 @@ TEST_F(MainMenuTest, PlayStartsLevelZeroWithoutTheGridAndShowsLoadingMeanwhile) 
   // level takes over at its end.
   ASSERT_TRUE(engine::Scenes::IsLoading());
   EXPECT_EQ(ActiveScene(), kMenuIndex);
+  // The menu is gone after the next frame, which ends with the level's load.
+  const Rect loadingRect = menu.loadingRect;
   harness_->Step();
   const auto loading = harness_->FindText("Loading...");
   ASSERT_EQ(loading.size(), 2u) << "shadow and text";
   // 1280 x 720, m = 720: half of m wide, centred, its top at 55/60 of the height less 1.5 eighths
   // of m and half a unit.
   ExpectRect(loading[1].rect, {460, 480, 360, 90});
-  ExpectRect(menu.loadingRect, {460, 480, 360, 90});
+  ExpectRect(loadingRect, {460, 480, 360, 90});
   EXPECT_FALSE(IsDrawn("OptionsButton"));
   EXPECT_EQ(ActiveScene(), 1);
   EXPECT_FALSE(harness_->LogContains("No sound founded: click"));  // play does not click

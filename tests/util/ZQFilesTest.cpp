@@ -9,18 +9,14 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/net/TestServer.hpp"
 #include "engine/testing/Harness.hpp"
+#include "support/ReadAll.hpp"
 #include "util/ZQFiles.hpp"
 
 using ZQUtils::ZQFiles;
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using test_support::ReadAll;
 
 class ZQFilesTest : public ::testing::Test {
  protected:

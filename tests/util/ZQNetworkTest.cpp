@@ -17,6 +17,7 @@
 #include "engine/net/TestServer.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/testing/Harness.hpp"
+#include "support/ReadAll.hpp"
 #include "util/ZQNetwork.hpp"
 
 using ZQUtils::UrlParam;
@@ -24,12 +25,7 @@ using ZQUtils::ZQNetwork;
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using test_support::ReadAll;
 
 std::size_t FilesIn(const std::filesystem::path& folder) {
   std::size_t count = 0;

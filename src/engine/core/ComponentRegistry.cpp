@@ -22,7 +22,7 @@ struct Registry {
 };
 
 // Function-local, so that registration from other static initialisers is safe.
-Registry& State() {
+Registry& RegistryStatics() {
   static Registry registry;
   return registry;
 }
@@ -30,7 +30,7 @@ Registry& State() {
 }  // namespace
 
 void ComponentRegistry::Add(std::string name, std::type_index type, Factory factory) {
-  auto& s = State();
+  auto& s = RegistryStatics();
   if (auto old = s.byName.find(name); old != s.byName.end()) {
     const std::type_index oldType = old->second.type;
     s.byName.erase(old);
@@ -50,24 +50,24 @@ void ComponentRegistry::Add(std::string name, std::type_index type, Factory fact
 }
 
 std::shared_ptr<Component> ComponentRegistry::Create(std::string_view name) {
-  auto& s = State();
+  auto& s = RegistryStatics();
   auto it = s.byName.find(name);
   if (it == s.byName.end() || !it->second.factory) return nullptr;
   return it->second.factory();
 }
 
-bool ComponentRegistry::Has(std::string_view name) { return State().byName.contains(name); }
+bool ComponentRegistry::Has(std::string_view name) { return RegistryStatics().byName.contains(name); }
 
 const std::string& ComponentRegistry::NameOf(std::type_index type) {
   static const std::string none;
-  auto& s = State();
+  auto& s = RegistryStatics();
   auto it = s.names.find(type);
   return it != s.names.end() ? *s.interned.insert(it->second).first : none;
 }
 
 std::vector<std::string> ComponentRegistry::Names() {
   std::vector<std::string> names;
-  for (const auto& [name, entry] : State().byName) names.push_back(name);
+  for (const auto& [name, entry] : RegistryStatics().byName) names.push_back(name);
   return names;
 }
 

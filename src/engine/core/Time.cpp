@@ -21,7 +21,7 @@ struct TimeState {
   bool inFixedStep = false;
 };
 
-TimeState& State() {
+TimeState& TimeStatics() {
   static TimeState state;
   return state;
 }
@@ -30,25 +30,25 @@ constexpr float kMaximumDelta = 1.0f / 3.0f;
 
 }  // namespace
 
-float Time::deltaTime() { return State().inFixedStep ? State().fixedDelta : State().delta; }
-float Time::unscaledDeltaTime() { return State().unscaledDelta; }
-float Time::time() { return State().inFixedStep ? State().fixedTime : State().time; }
-float Time::unscaledTime() { return State().unscaledTime; }
-float Time::timeScale() { return State().scale; }
-void Time::SetTimeScale(float scale) { State().scale = std::max(0.0f, scale); }
-double Time::realtimeSinceStartup() { return State().realtime; }
-float Time::timeSinceLevelLoad() { return State().time - State().levelLoadTime; }
-std::int64_t Time::frameCount() { return State().frame; }
-float Time::fixedDeltaTime() { return State().fixedDelta; }
-void Time::SetFixedDeltaTime(float seconds) { State().fixedDelta = std::max(0.0001f, seconds); }
-float Time::fixedTime() { return State().fixedTime; }
-float Time::smoothDeltaTime() { return State().smoothDelta; }
+float Time::deltaTime() { return TimeStatics().inFixedStep ? TimeStatics().fixedDelta : TimeStatics().delta; }
+float Time::unscaledDeltaTime() { return TimeStatics().unscaledDelta; }
+float Time::time() { return TimeStatics().inFixedStep ? TimeStatics().fixedTime : TimeStatics().time; }
+float Time::unscaledTime() { return TimeStatics().unscaledTime; }
+float Time::timeScale() { return TimeStatics().scale; }
+void Time::SetTimeScale(float scale) { TimeStatics().scale = std::max(0.0f, scale); }
+double Time::realtimeSinceStartup() { return TimeStatics().realtime; }
+float Time::timeSinceLevelLoad() { return TimeStatics().time - TimeStatics().levelLoadTime; }
+std::int64_t Time::frameCount() { return TimeStatics().frame; }
+float Time::fixedDeltaTime() { return TimeStatics().fixedDelta; }
+void Time::SetFixedDeltaTime(float seconds) { TimeStatics().fixedDelta = std::max(0.0001f, seconds); }
+float Time::fixedTime() { return TimeStatics().fixedTime; }
+float Time::smoothDeltaTime() { return TimeStatics().smoothDelta; }
 float Time::maximumDeltaTime() { return kMaximumDelta; }
 
-void Time::Reset() { State() = TimeState{}; }
+void Time::Reset() { TimeStatics() = TimeState{}; }
 
 void Time::BeginFrame(double unscaledSeconds) {
-  auto& s = State();
+  auto& s = TimeStatics();
   s.realtime += std::max(0.0, unscaledSeconds);
   const float dt = std::clamp(static_cast<float>(unscaledSeconds), 0.0f, kMaximumDelta);
   s.frame += 1;
@@ -61,7 +61,7 @@ void Time::BeginFrame(double unscaledSeconds) {
 }
 
 bool Time::TakeFixedStep() {
-  auto& s = State();
+  auto& s = TimeStatics();
   // A small tolerance so that 0.1 s of frames yields exactly five 0.02 s steps.
   if (s.accumulator + 1e-6f < s.fixedDelta) return false;
   s.accumulator -= s.fixedDelta;
@@ -69,7 +69,7 @@ bool Time::TakeFixedStep() {
   return true;
 }
 
-void Time::SetInFixedStep(bool inFixedStep) { State().inFixedStep = inFixedStep; }
-void Time::MarkLevelLoaded() { State().levelLoadTime = State().time; }
+void Time::SetInFixedStep(bool inFixedStep) { TimeStatics().inFixedStep = inFixedStep; }
+void Time::MarkLevelLoaded() { TimeStatics().levelLoadTime = TimeStatics().time; }
 
 }  // namespace engine

@@ -16,7 +16,7 @@
 namespace engine {
 namespace {
 
-World* current = nullptr;
+World* currentWorld = nullptr;
 
 // Per dynamic type, the walks whose step it may have: learnt as its base steps are reached.
 std::uint8_t& StepsOfType(const std::type_info& type) {
@@ -27,22 +27,22 @@ std::uint8_t& StepsOfType(const std::type_info& type) {
 }  // namespace
 
 World::World() {
-  ENGINE_CHECK(current == nullptr, "only one world at a time");
-  current = this;
+  ENGINE_CHECK(currentWorld == nullptr, "only one world at a time");
+  currentWorld = this;
 }
 
 World::~World() {
   DestroyAll();
-  if (current == this) current = nullptr;
+  if (currentWorld == this) currentWorld = nullptr;
 }
 
 World& World::Current() {
-  if (!ENGINE_CHECK(current != nullptr, "no running engine"))
+  if (!ENGINE_CHECK(currentWorld != nullptr, "no running engine"))
     throw std::logic_error("World::Current() without a running engine");
-  return *current;
+  return *currentWorld;
 }
 
-World* World::TryCurrent() { return current; }
+World* World::TryCurrent() { return currentWorld; }
 
 SceneObject* World::CreateObject(std::string name) {
   auto object = std::shared_ptr<SceneObject>(new SceneObject(*this, std::move(name)));

@@ -117,7 +117,7 @@ struct ApplicationState {
   int targetFrameRate = -1;
 };
 
-ApplicationState& State() {
+ApplicationState& ApplicationStatics() {
   static ApplicationState state;
   return state;
 }
@@ -217,30 +217,30 @@ SystemLanguage LanguageFromLocale(std::string_view locale) {
 }
 
 RuntimePlatform Application::platform() {
-  return State().platform.value_or(RuntimePlatform::LinuxPlayer);
+  return ApplicationStatics().platform.value_or(RuntimePlatform::LinuxPlayer);
 }
-void Application::SetPlatform(RuntimePlatform platform) { State().platform = platform; }
+void Application::SetPlatform(RuntimePlatform platform) { ApplicationStatics().platform = platform; }
 
 bool Application::isEditor() {
-  const auto& s = State();
+  const auto& s = ApplicationStatics();
   if (s.editor) return *s.editor;
   const RuntimePlatform p = platform();
   return p == RuntimePlatform::LinuxEditor || p == RuntimePlatform::WindowsEditor ||
          p == RuntimePlatform::OSXEditor;
 }
-void Application::SetEditor(bool editor) { State().editor = editor; }
+void Application::SetEditor(bool editor) { ApplicationStatics().editor = editor; }
 
 bool Application::isDebugBuild() {
-  const auto& s = State();
+  const auto& s = ApplicationStatics();
   return s.debugBuild ? *s.debugBuild : isEditor();
 }
-void Application::SetDebugBuild(bool debugBuild) { State().debugBuild = debugBuild; }
+void Application::SetDebugBuild(bool debugBuild) { ApplicationStatics().debugBuild = debugBuild; }
 
-const std::string& Application::version() { return State().version; }
-void Application::SetVersion(std::string version) { State().version = std::move(version); }
+const std::string& Application::version() { return ApplicationStatics().version; }
+void Application::SetVersion(std::string version) { ApplicationStatics().version = std::move(version); }
 
-void Application::Quit() { State().quitRequested = true; }
-bool Application::quitRequested() { return State().quitRequested; }
+void Application::Quit() { ApplicationStatics().quitRequested = true; }
+bool Application::quitRequested() { return ApplicationStatics().quitRequested; }
 
 bool Application::IsOpenableUrl(std::string_view url) {
   for (const char c : url) {
@@ -260,39 +260,39 @@ bool Application::OpenURL(std::string_view url) {
                  "\": only http, https and mailto URLs are opened");
     return false;
   }
-  auto& s = State();
+  auto& s = ApplicationStatics();
   s.openedUrls.emplace_back(url);
   if (s.openUrlForReal) LaunchUrl(s.openedUrls.back());
   return true;
 }
 
-const std::vector<std::string>& Application::openedUrls() { return State().openedUrls; }
-void Application::SetOpenUrlForReal(bool forReal) { State().openUrlForReal = forReal; }
+const std::vector<std::string>& Application::openedUrls() { return ApplicationStatics().openedUrls; }
+void Application::SetOpenUrlForReal(bool forReal) { ApplicationStatics().openUrlForReal = forReal; }
 
 const std::filesystem::path& Application::persistentDataPath() {
-  return State().persistentDataPath;
+  return ApplicationStatics().persistentDataPath;
 }
 void Application::SetPersistentDataPath(std::filesystem::path path) {
-  State().persistentDataPath = std::move(path);
+  ApplicationStatics().persistentDataPath = std::move(path);
 }
 
 SystemLanguage Application::systemLanguage() {
-  auto& s = State();
+  auto& s = ApplicationStatics();
   if (!s.language) s.language = LanguageFromEnvironment();
   return *s.language;
 }
-void Application::SetSystemLanguage(SystemLanguage language) { State().language = language; }
+void Application::SetSystemLanguage(SystemLanguage language) { ApplicationStatics().language = language; }
 
-NetworkReachability Application::internetReachability() { return State().reachability; }
+NetworkReachability Application::internetReachability() { return ApplicationStatics().reachability; }
 void Application::SetInternetReachability(NetworkReachability reachability) {
-  State().reachability = reachability;
+  ApplicationStatics().reachability = reachability;
 }
 
-int Application::targetFrameRate() { return State().targetFrameRate; }
+int Application::targetFrameRate() { return ApplicationStatics().targetFrameRate; }
 void Application::SetTargetFrameRate(int framesPerSecond) {
-  State().targetFrameRate = framesPerSecond;
+  ApplicationStatics().targetFrameRate = framesPerSecond;
 }
 
-void Application::Reset() { State() = ApplicationState{}; }
+void Application::Reset() { ApplicationStatics() = ApplicationState{}; }
 
 }  // namespace engine

@@ -21,7 +21,7 @@ struct DeviceState {
   std::optional<std::string> uniqueId;
 };
 
-DeviceState& State() {
+DeviceState& DeviceStatics() {
   static DeviceState state;
   return state;
 }
@@ -97,7 +97,7 @@ std::optional<int> Device::ParseMemInfo(std::string_view text) {
 }
 
 int Device::systemMemorySize() {
-  auto& s = State();
+  auto& s = DeviceStatics();
   if (!s.memory) {
     const auto text = ReadFile("/proc/meminfo");
     const auto megabytes = text ? ParseMemInfo(*text) : std::nullopt;
@@ -108,13 +108,13 @@ int Device::systemMemorySize() {
   return *s.memory;
 }
 
-void Device::SetSystemMemorySize(int megabytes) { State().memory = megabytes; }
+void Device::SetSystemMemorySize(int megabytes) { DeviceStatics().memory = megabytes; }
 
-void Device::Vibrate() { ++State().vibrateCount; }
-int Device::vibrateCount() { return State().vibrateCount; }
+void Device::Vibrate() { ++DeviceStatics().vibrateCount; }
+int Device::vibrateCount() { return DeviceStatics().vibrateCount; }
 
 const std::string& Device::deviceModel() {
-  auto& s = State();
+  auto& s = DeviceStatics();
   if (!s.model) {
     std::string model;
     if (const auto product = ReadFile("/sys/class/dmi/id/product_name")) model = TrimLine(*product);
@@ -128,10 +128,10 @@ const std::string& Device::deviceModel() {
   return *s.model;
 }
 
-void Device::SetDeviceModel(std::string model) { State().model = std::move(model); }
+void Device::SetDeviceModel(std::string model) { DeviceStatics().model = std::move(model); }
 
 const std::string& Device::deviceUniqueIdentifier() {
-  auto& s = State();
+  auto& s = DeviceStatics();
   if (!s.uniqueId) {
     std::string machineId;
     for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
@@ -143,8 +143,8 @@ const std::string& Device::deviceUniqueIdentifier() {
   return *s.uniqueId;
 }
 
-void Device::SetDeviceUniqueIdentifier(std::string id) { State().uniqueId = std::move(id); }
+void Device::SetDeviceUniqueIdentifier(std::string id) { DeviceStatics().uniqueId = std::move(id); }
 
-void Device::Reset() { State() = DeviceState{}; }
+void Device::Reset() { DeviceStatics() = DeviceState{}; }
 
 }  // namespace engine

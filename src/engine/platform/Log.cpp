@@ -48,19 +48,19 @@ struct LogState {
   std::deque<QueuedLine> work;
 };
 
-LogState& State() {
+LogState& LogStatics() {
   static LogState state;
   return state;
 }
 
 // Touch the state during static initialisation, so the main thread is the one that ran it.
-[[maybe_unused]] const bool kStateReady = (State(), true);
+[[maybe_unused]] const bool kStateReady = (LogStatics(), true);
 
 std::string_view EchoLabel(LogType type) { return type == LogType::Log ? "Info" : ToString(type); }
 
 // Echo and capture: what every line gets, whoever wrote it.
 void Record(const LogEntry& entry) {
-  LogState& s = State();
+  LogState& s = LogStatics();
   std::lock_guard lock(s.mutex);
   if (s.echo.load()) {
     std::string text;
@@ -78,7 +78,7 @@ void Record(const LogEntry& entry) {
 }
 
 void CallHandlers(const LogEntry& entry) {
-  LogState& s = State();
+  LogState& s = LogStatics();
   const auto snapshot = s.handlers;
   for (const auto& slot : snapshot) {
     if (!slot->alive) continue;
@@ -97,7 +97,7 @@ void CallHandlers(const LogEntry& entry) {
 }
 
 void TakeOtherThreadsLines() {
-  LogState& s = State();
+  LogState& s = LogStatics();
   std::deque<LogEntry> lines;
   {
     std::lock_guard lock(s.mutex);
@@ -109,7 +109,7 @@ void TakeOtherThreadsLines() {
 // Main thread: delivers `entry` (if any) after the lines of other threads, then everything
 // handlers write meanwhile.
 void Deliver(LogEntry* entry) {
-  LogState& s = State();
+  LogState& s = LogStatics();
   if (s.dispatching) {
     if (entry && s.currentDepth < kMaxNestedDepth)
       s.work.push_back({std::move(*entry), s.currentDepth + 1});
@@ -150,7 +150,7 @@ std::string_view ToString(LogType type) {
 void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {
   LogEntry entry{std::string(message), std::string(stackTrace), type};
   Record(entry);
-  LogState& s = State();
+  LogState& s = LogStatics();
   if (std::this_thread::get_id() != s.mainThread.load()) {
     std::lock_guard lock(s.mutex);
     s.fromOtherThreads.push_back(std::move(entry));
@@ -180,7 +180,7 @@ std::string Log::ExceptionText(const std::exception& e) {
 }
 
 int Log::AddHandler(LogHandler handler) {
-  LogState& s = State();
+  LogState& s = LogStatics();
   auto slot = std::make_shared<HandlerSlot>();
   slot->token = s.nextToken++;
   slot->handler = std::move(handler);
@@ -189,7 +189,7 @@ int Log::AddHandler(LogHandler handler) {
 }
 
 void Log::RemoveHandler(int token) {
-  auto& handlers = State().handlers;
+  auto& handlers = LogStatics().handlers;
   for (auto it = handlers.begin(); it != handlers.end(); ++it) {
     if ((*it)->token == token) {
       (*it)->alive = false;
@@ -200,40 +200,40 @@ void Log::RemoveHandler(int token) {
 }
 
 void Log::DispatchPending() {
-  if (std::this_thread::get_id() != State().mainThread.load()) return;
+  if (std::this_thread::get_id() != LogStatics().mainThread.load()) return;
   Deliver(nullptr);
 }
 
-void Log::SetEchoToStderr(bool echo) { State().echo.store(echo); }
-bool Log::echoToStderr() { return State().echo.load(); }
+void Log::SetEchoToStderr(bool echo) { LogStatics().echo.store(echo); }
+bool Log::echoToStderr() { return LogStatics().echo.load(); }
 
 std::vector<LogEntry> Log::Captured() {
-  LogState& s = State();
+  LogState& s = LogStatics();
   std::lock_guard lock(s.mutex);
   return {s.captured.begin(), s.captured.end()};
 }
 
 void Log::ClearCaptured() {
-  LogState& s = State();
+  LogState& s = LogStatics();
   std::lock_guard lock(s.mutex);
   s.captured.clear();
 }
 
 void Log::SetCaptureLimit(std::size_t limit) {
-  LogState& s = State();
+  LogState& s = LogStatics();
   std::lock_guard lock(s.mutex);
   s.captureLimit = limit;
   while (s.captured.size() > limit) s.captured.pop_front();
 }
 
 std::size_t Log::captureLimit() {
-  LogState& s = State();
+  LogState& s = LogStatics();
   std::lock_guard lock(s.mutex);
   return s.captureLimit;
 }
 
 void Log::Reset() {
-  LogState& s = State();
+  LogState& s = LogStatics();
   for (auto& slot : s.handlers) slot->alive = false;
   s.handlers.clear();
   s.work.clear();

@@ -14,40 +14,40 @@ struct QualityState {
   int textureLimit = 0;
 };
 
-QualityState& State() {
+QualityState& QualityStatics() {
   static QualityState state;
   return state;
 }
 
-int Clamp(int index) { return std::clamp(index, 0, static_cast<int>(State().names.size()) - 1); }
+int Clamp(int index) { return std::clamp(index, 0, static_cast<int>(QualityStatics().names.size()) - 1); }
 
 }  // namespace
 
-int Quality::GetQualityLevel() { return State().level; }
+int Quality::GetQualityLevel() { return QualityStatics().level; }
 
 void Quality::SetQualityLevel(int index, bool applyExpensiveChanges) {
-  auto& s = State();
+  auto& s = QualityStatics();
   s.level = Clamp(index);
   s.expensive = applyExpensiveChanges;
 }
 
-bool Quality::lastChangeWasExpensive() { return State().expensive; }
+bool Quality::lastChangeWasExpensive() { return QualityStatics().expensive; }
 
-const std::vector<std::string>& Quality::names() { return State().names; }
+const std::vector<std::string>& Quality::names() { return QualityStatics().names; }
 
 void Quality::SetNames(std::vector<std::string> names) {
   if (names.empty()) {
     Log::Warning("Quality: an empty list of quality levels is ignored");
     return;
   }
-  auto& s = State();
+  auto& s = QualityStatics();
   s.names = std::move(names);
   s.level = Clamp(s.level);
 }
 
-int Quality::masterTextureLimit() { return State().textureLimit; }
-void Quality::SetMasterTextureLimit(int limit) { State().textureLimit = std::max(0, limit); }
+int Quality::masterTextureLimit() { return QualityStatics().textureLimit; }
+void Quality::SetMasterTextureLimit(int limit) { QualityStatics().textureLimit = std::max(0, limit); }
 
-void Quality::Reset() { State() = QualityState{}; }
+void Quality::Reset() { QualityStatics() = QualityState{}; }
 
 }  // namespace engine

@@ -13,31 +13,31 @@ struct ScreenState {
   int sleepTimeout = SleepTimeout::SystemSetting;
 };
 
-ScreenState& State() {
+ScreenState& ScreenStatics() {
   static ScreenState state;
   return state;
 }
 
 }  // namespace
 
-int Screen::width() { return State().width; }
-int Screen::height() { return State().height; }
+int Screen::width() { return ScreenStatics().width; }
+int Screen::height() { return ScreenStatics().height; }
 
 void Screen::SetSize(int width, int height) {
   // Layouts divide by the screen size; a minimised window must not make it zero.
-  State().width = std::max(1, width);
-  State().height = std::max(1, height);
+  ScreenStatics().width = std::max(1, width);
+  ScreenStatics().height = std::max(1, height);
 }
 
-float Screen::dpi() { return State().dpi; }
-void Screen::SetDpi(float dotsPerInch) { State().dpi = dotsPerInch; }
+float Screen::dpi() { return ScreenStatics().dpi; }
+void Screen::SetDpi(float dotsPerInch) { ScreenStatics().dpi = dotsPerInch; }
 
-ScreenOrientation Screen::orientation() { return State().orientation; }
-void Screen::SetOrientation(ScreenOrientation orientation) { State().orientation = orientation; }
+ScreenOrientation Screen::orientation() { return ScreenStatics().orientation; }
+void Screen::SetOrientation(ScreenOrientation orientation) { ScreenStatics().orientation = orientation; }
 
-int Screen::sleepTimeout() { return State().sleepTimeout; }
-void Screen::SetSleepTimeout(int timeout) { State().sleepTimeout = timeout; }
+int Screen::sleepTimeout() { return ScreenStatics().sleepTimeout; }
+void Screen::SetSleepTimeout(int timeout) { ScreenStatics().sleepTimeout = timeout; }
 
-void Screen::Reset() { State() = ScreenState{}; }
+void Screen::Reset() { ScreenStatics() = ScreenState{}; }
 
 }  // namespace engine

@@ -91,7 +91,7 @@ struct Probe {
 };
 
 // Sampling is bilinear, so a probe a few pixels off a texel centre reads a trace of its neighbour.
-bool Near(Color32 a, Color32 b) {
+bool NearRgba(Color32 a, Color32 b) {
   auto close = [](int x, int y) { return std::abs(x - y) <= 10; };
   return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b) && close(a.a, b.a);
 }
@@ -99,7 +99,7 @@ bool Near(Color32 a, Color32 b) {
 void ExpectPixels(const DrawListRasterizer& picture, const std::vector<Probe>& probes) {
   for (const auto& p : probes) {
     const Color32 got = picture.PixelAt(p.x, p.y);
-    EXPECT_TRUE(Near(got, p.expected)) << "at " << p.x << "," << p.y << " got " << int(got.r) << ","
+    EXPECT_TRUE(NearRgba(got, p.expected)) << "at " << p.x << "," << p.y << " got " << int(got.r) << ","
                                        << int(got.g) << "," << int(got.b) << "," << int(got.a);
   }
 }

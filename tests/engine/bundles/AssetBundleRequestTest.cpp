@@ -22,6 +22,7 @@
 #include "engine/core/Scenes.hpp"
 #include "engine/net/TestServer.hpp"
 #include "engine/testing/Harness.hpp"
+#include "support/Bytes.hpp"
 
 namespace {
 
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 using engine::AssetBundleCache;
 using engine::AssetBundleRequest;
 
-std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+using test_support::Bytes;
 
 std::uint32_t Crc(const std::string& bytes) {
   return static_cast<std::uint32_t>(

@@ -14,13 +14,14 @@
 
 #include "engine/bundles/PackageArchive.hpp"
 #include "engine/net/TestServer.hpp"
+#include "support/Bytes.hpp"
 
 namespace {
 
 using engine::PackageArchive;
 using engine::PackageFile;
 
-std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+using test_support::Bytes;
 
 // A raw archive entry, written as given (bad paths and odd kinds included).
 struct RawEntry {

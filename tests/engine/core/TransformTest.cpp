@@ -22,7 +22,7 @@ struct Node final : TransformOwner {
   std::vector<std::pair<Transform*, Transform*>> changes;  // (old, new)
 };
 
-class TransformTest : public testing::Test {
+class TransformTest : public ::testing::Test {
  protected:
   // parent: at (10, 0, 0), yawed 90 degrees, scaled 2 -> its forward is world +x.
   void SetUp() override {
