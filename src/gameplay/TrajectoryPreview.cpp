@@ -28,7 +28,8 @@ void TrajectoryPreview::BindFields(engine::FieldBinder& binder) {
 void TrajectoryPreview::OnStart() {
   if (!dotTemplate) return;
   for (int i = 0; i < std::clamp(dotCount, 0, 200); ++i) {
-    dots_.emplace_back(engine::Instantiate(dotTemplate, kParkedDot, engine::Quaternion::Identity()));
+    dots_.emplace_back(
+        engine::Instantiate(dotTemplate, kParkedDot, engine::Quaternion::Identity()));
   }
 }
 

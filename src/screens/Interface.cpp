@@ -23,7 +23,6 @@ namespace {
 // The static initialisation has run (it sets the fields before Init, so it must run only once).
 bool staticInitDone = false;
 
-
 // The font asset below "Fonts/", or null when it is missing or no font.
 engine::FontPtr LoadFontAsset(const std::string& name) {
   // Without a font loader there can be no font asset; asking would only log about the loader.
@@ -233,7 +232,8 @@ void Interface::LoadControlsSettings() {
 
 engine::Rect Interface::GetShadowRect(const engine::Rect& rect) {
   EnsureInitialized();
-  return {rect.x + ShadowShift * ScreenWidth(), rect.y + ShadowShift * ScreenHeight(), rect.width, rect.height};
+  return {rect.x + ShadowShift * ScreenWidth(), rect.y + ShadowShift * ScreenHeight(), rect.width,
+          rect.height};
 }
 
 // --- Drawing -----------------------------------------------------------------------------------

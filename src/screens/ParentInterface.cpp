@@ -13,11 +13,10 @@
 #include "engine/platform/Screen.hpp"
 #include "screens/Interface.hpp"
 #include "screens/MusicPlayer.hpp"
-#include "screens/SoundPlayer.hpp"
 #include "screens/ScreenSize.hpp"
+#include "screens/SoundPlayer.hpp"
 
 namespace {
-
 
 // Depth-first over the active objects of the scene, roots in scene order; stops when `visit`
 // returns true.

@@ -22,9 +22,9 @@
 #include "engine/net/TestServer.hpp"
 #include "engine/platform/Application.hpp"
 #include "host/AssetBundleLoadingScreen.hpp"
+#include "support/Bytes.hpp"
 #include "support/TestFolder.hpp"
 #include "util/ZQJSON.hpp"
-#include "support/Bytes.hpp"
 
 namespace {
 

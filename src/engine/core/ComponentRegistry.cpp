@@ -56,7 +56,9 @@ std::shared_ptr<Component> ComponentRegistry::Create(std::string_view name) {
   return it->second.factory();
 }
 
-bool ComponentRegistry::Has(std::string_view name) { return RegistryStatics().byName.contains(name); }
+bool ComponentRegistry::Has(std::string_view name) {
+  return RegistryStatics().byName.contains(name);
+}
 
 const std::string& ComponentRegistry::NameOf(std::type_index type) {
   static const std::string none;

@@ -30,9 +30,13 @@ constexpr float kMaximumDelta = 1.0f / 3.0f;
 
 }  // namespace
 
-float Time::deltaTime() { return TimeStatics().inFixedStep ? TimeStatics().fixedDelta : TimeStatics().delta; }
+float Time::deltaTime() {
+  return TimeStatics().inFixedStep ? TimeStatics().fixedDelta : TimeStatics().delta;
+}
 float Time::unscaledDeltaTime() { return TimeStatics().unscaledDelta; }
-float Time::time() { return TimeStatics().inFixedStep ? TimeStatics().fixedTime : TimeStatics().time; }
+float Time::time() {
+  return TimeStatics().inFixedStep ? TimeStatics().fixedTime : TimeStatics().time;
+}
 float Time::unscaledTime() { return TimeStatics().unscaledTime; }
 float Time::timeScale() { return TimeStatics().scale; }
 void Time::SetTimeScale(float scale) { TimeStatics().scale = std::max(0.0f, scale); }
@@ -40,7 +44,9 @@ double Time::realtimeSinceStartup() { return TimeStatics().realtime; }
 float Time::timeSinceLevelLoad() { return TimeStatics().time - TimeStatics().levelLoadTime; }
 std::int64_t Time::frameCount() { return TimeStatics().frame; }
 float Time::fixedDeltaTime() { return TimeStatics().fixedDelta; }
-void Time::SetFixedDeltaTime(float seconds) { TimeStatics().fixedDelta = std::max(0.0001f, seconds); }
+void Time::SetFixedDeltaTime(float seconds) {
+  TimeStatics().fixedDelta = std::max(0.0001f, seconds);
+}
 float Time::fixedTime() { return TimeStatics().fixedTime; }
 float Time::smoothDeltaTime() { return TimeStatics().smoothDelta; }
 float Time::maximumDeltaTime() { return kMaximumDelta; }

@@ -219,7 +219,9 @@ SystemLanguage LanguageFromLocale(std::string_view locale) {
 RuntimePlatform Application::platform() {
   return ApplicationStatics().platform.value_or(RuntimePlatform::LinuxPlayer);
 }
-void Application::SetPlatform(RuntimePlatform platform) { ApplicationStatics().platform = platform; }
+void Application::SetPlatform(RuntimePlatform platform) {
+  ApplicationStatics().platform = platform;
+}
 
 bool Application::isEditor() {
   const auto& s = ApplicationStatics();
@@ -237,7 +239,9 @@ bool Application::isDebugBuild() {
 void Application::SetDebugBuild(bool debugBuild) { ApplicationStatics().debugBuild = debugBuild; }
 
 const std::string& Application::version() { return ApplicationStatics().version; }
-void Application::SetVersion(std::string version) { ApplicationStatics().version = std::move(version); }
+void Application::SetVersion(std::string version) {
+  ApplicationStatics().version = std::move(version);
+}
 
 void Application::Quit() { ApplicationStatics().quitRequested = true; }
 bool Application::quitRequested() { return ApplicationStatics().quitRequested; }
@@ -266,7 +270,9 @@ bool Application::OpenURL(std::string_view url) {
   return true;
 }
 
-const std::vector<std::string>& Application::openedUrls() { return ApplicationStatics().openedUrls; }
+const std::vector<std::string>& Application::openedUrls() {
+  return ApplicationStatics().openedUrls;
+}
 void Application::SetOpenUrlForReal(bool forReal) { ApplicationStatics().openUrlForReal = forReal; }
 
 const std::filesystem::path& Application::persistentDataPath() {
@@ -281,9 +287,13 @@ SystemLanguage Application::systemLanguage() {
   if (!s.language) s.language = LanguageFromEnvironment();
   return *s.language;
 }
-void Application::SetSystemLanguage(SystemLanguage language) { ApplicationStatics().language = language; }
+void Application::SetSystemLanguage(SystemLanguage language) {
+  ApplicationStatics().language = language;
+}
 
-NetworkReachability Application::internetReachability() { return ApplicationStatics().reachability; }
+NetworkReachability Application::internetReachability() {
+  return ApplicationStatics().reachability;
+}
 void Application::SetInternetReachability(NetworkReachability reachability) {
   ApplicationStatics().reachability = reachability;
 }

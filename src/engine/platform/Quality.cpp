@@ -19,7 +19,9 @@ QualityState& QualityStatics() {
   return state;
 }
 
-int Clamp(int index) { return std::clamp(index, 0, static_cast<int>(QualityStatics().names.size()) - 1); }
+int Clamp(int index) {
+  return std::clamp(index, 0, static_cast<int>(QualityStatics().names.size()) - 1);
+}
 
 }  // namespace
 
@@ -46,7 +48,9 @@ void Quality::SetNames(std::vector<std::string> names) {
 }
 
 int Quality::masterTextureLimit() { return QualityStatics().textureLimit; }
-void Quality::SetMasterTextureLimit(int limit) { QualityStatics().textureLimit = std::max(0, limit); }
+void Quality::SetMasterTextureLimit(int limit) {
+  QualityStatics().textureLimit = std::max(0, limit);
+}
 
 void Quality::Reset() { QualityStatics() = QualityState{}; }
 

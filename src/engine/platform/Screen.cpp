@@ -33,7 +33,9 @@ float Screen::dpi() { return ScreenStatics().dpi; }
 void Screen::SetDpi(float dotsPerInch) { ScreenStatics().dpi = dotsPerInch; }
 
 ScreenOrientation Screen::orientation() { return ScreenStatics().orientation; }
-void Screen::SetOrientation(ScreenOrientation orientation) { ScreenStatics().orientation = orientation; }
+void Screen::SetOrientation(ScreenOrientation orientation) {
+  ScreenStatics().orientation = orientation;
+}
 
 int Screen::sleepTimeout() { return ScreenStatics().sleepTimeout; }
 void Screen::SetSleepTimeout(int timeout) { ScreenStatics().sleepTimeout = timeout; }

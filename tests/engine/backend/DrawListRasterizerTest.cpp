@@ -99,8 +99,9 @@ bool NearRgba(Color32 a, Color32 b) {
 void ExpectPixels(const DrawListRasterizer& picture, const std::vector<Probe>& probes) {
   for (const auto& p : probes) {
     const Color32 got = picture.PixelAt(p.x, p.y);
-    EXPECT_TRUE(NearRgba(got, p.expected)) << "at " << p.x << "," << p.y << " got " << int(got.r) << ","
-                                       << int(got.g) << "," << int(got.b) << "," << int(got.a);
+    EXPECT_TRUE(NearRgba(got, p.expected))
+        << "at " << p.x << "," << p.y << " got " << int(got.r) << "," << int(got.g) << ","
+        << int(got.b) << "," << int(got.a);
   }
 }
 
