@@ -349,7 +349,7 @@ constexpr char EscapedCharacter(char letter) {
 constexpr std::size_t kScratchEntries = 64;
 constexpr std::size_t kKeptScratchEntries = 1024;
 /// Capacity, in characters, of the escaped-string builder kept between decodes.
-constexpr std::size_t kKeptBuilderCapacity = 64 * 1024;
+constexpr std::size_t kKeptBuilderCapacity = std::size_t{64} * 1024;
 
 /// The stacks and the escaped-string builder of the decodes on one thread. They are kept from
 /// one decode to the next, so that a decode does not grow them from nothing, unless a large
@@ -801,7 +801,7 @@ char* WriteShortDecimal(char* out, double number) {
   for (int k = 1; k <= kShortFractionDigits; ++k) {
     const double scaled = magnitude * kExactPowersOfTen[k];
     if (scaled >= kLimit) return nullptr;
-    const auto whole = static_cast<std::int64_t>(scaled + 0.5);
+    const auto whole = static_cast<std::int64_t>(std::llround(scaled));
     const auto candidate = static_cast<double>(whole);
     // A whole m that reads back lies within twice a rounding step of the scaled number; the
     // division decides, but most scales are ruled out before it.
