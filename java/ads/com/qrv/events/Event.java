@@ -81,6 +81,7 @@ public final class Event {
 
     /** Back to the state of a fresh start. */
     public static void reset() {
+        ScheduledExecutorService stopping;
         synchronized (lock) {
             calls.clear();
             failing.clear();
@@ -93,8 +94,18 @@ public final class Event {
             interstitialDelay = 60;
             delayMillis = 300;
             recording = true;
-            if (internetChecking != null) internetChecking.cancel(false);
             internetChecking = null;
+            stopping = timer;
+            timer = null;
+        }
+        // Work still queued or running would answer into whatever runs after the reset.
+        if (stopping != null) {
+            stopping.shutdownNow();
+            try {
+                stopping.awaitTermination(10, TimeUnit.SECONDS);
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+            }
         }
     }
 
