@@ -8,8 +8,11 @@ export JOBS
 RUN_ARGS ?=
 # e.g. make fuzz FUZZ_ARGS="--seconds 600 --target FuzzZQJSON"
 FUZZ_ARGS ?=
+# The browser build's folder and the local port `make serve-web` listens on.
+WEB_BUILD_DIR ?= build-web
+WEB_PORT ?= 8080
 
-.PHONY: all deps configure build run test test-sanitizers bench fuzz clean
+.PHONY: all deps configure build run test test-sanitizers bench fuzz web serve-web clean
 
 all: build
 
@@ -40,6 +43,13 @@ bench: build
 
 fuzz: build
 	@bash scripts/run-fuzz --build-dir $(BUILD_DIR)/fuzz $(FUZZ_ARGS)
+
+web: build
+	@JOBS=$(JOBS) bash scripts/web/build $(WEB_BUILD_DIR) $(BUILD_DIR)
+
+serve-web: web
+	@echo "Serving the game on http://127.0.0.1:$(WEB_PORT)/artillery.html (Ctrl-C stops)"
+	@python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD_DIR)/app $(WEB_PORT)
 
 clean:
 	@rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR)

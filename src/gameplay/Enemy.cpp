@@ -1,11 +1,11 @@
 #include "gameplay/Enemy.hpp"
 
 #include <nlohmann/json.hpp>
-#include <random>
 
 #include "engine/assets/Resources.hpp"
 #include "engine/core/FieldBinder.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/math/RandomIndex.hpp"
 #include "engine/physics/Collision.hpp"
 #include "engine/platform/Log.hpp"
 #include "gameplay/GameplayComponents.hpp"
@@ -48,8 +48,8 @@ void Enemy::OnCollisionEnter(const engine::Collision& collision) {
   health -= collision.relativeVelocity.magnitude();
   if (health > 0.0f) return;
   if (!deathClips.empty()) {
-    std::uniform_int_distribution<std::size_t> pick(0, deathClips.size() - 1);
-    if (const auto& clip = deathClips[pick(GameplayRandom())]) SoundPlayer::PlaySound(clip->name());
+    const auto& clip = deathClips[engine::RandomIndex(GameplayRandom(), deathClips.size())];
+    if (clip) SoundPlayer::PlaySound(clip->name());
   }
   if (bang) engine::Instantiate(bang, transform().position(), engine::Quaternion::Identity());
   engine::Destroy(&sceneObject());

@@ -2,9 +2,9 @@
 // A random element of any sequence (GameplayRandom). The sequence must not be empty.
 
 #include <iterator>
-#include <random>
 #include <vector>
 
+#include "engine/math/RandomIndex.hpp"
 #include "engine/platform/Check.hpp"
 #include "gameplay/GameplayComponents.hpp"
 
@@ -16,7 +16,6 @@ class RandomExtensions {
     using Element = std::decay_t<decltype(*std::begin(items))>;
     const std::vector<Element> list(std::begin(items), std::end(items));
     if (!ENGINE_CHECK(!list.empty(), "Rnd needs at least one element")) return Element{};
-    std::uniform_int_distribution<std::size_t> pick(0, list.size() - 1);
-    return list[pick(GameplayRandom())];
+    return list[engine::RandomIndex(GameplayRandom(), list.size())];
   }
 };

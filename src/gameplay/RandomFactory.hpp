@@ -1,11 +1,11 @@
 #pragma once
 // A list of objects to pick from, by index or at random (GameplayRandom).
 
-#include <random>
 #include <vector>
 
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/math/RandomIndex.hpp"
 #include "gameplay/GameplayComponents.hpp"
 
 class RandomFactory {
@@ -20,7 +20,6 @@ class RandomFactory {
   /// One entry at random; empty for an empty list.
   engine::Ref<engine::SceneObject> GetRandom() const {
     if (Objects.empty()) return {};
-    std::uniform_int_distribution<int> pick(0, static_cast<int>(Objects.size()) - 1);
-    return Get(pick(GameplayRandom()));
+    return Objects[engine::RandomIndex(GameplayRandom(), Objects.size())];
   }
 };

@@ -1,7 +1,6 @@
 #include "engine/backend/DesktopBackend.hpp"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <thread>
 
 #include "engine/audio/AudioDevice.hpp"
+#include "engine/backend/GlApi.hpp"
 #include "engine/backend/GlWindow.hpp"
 #include "engine/gui/GUI.hpp"
 #include "engine/input/Input.hpp"

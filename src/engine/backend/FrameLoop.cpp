@@ -1,6 +1,7 @@
 #include "engine/backend/FrameLoop.hpp"
 
 #include "engine/backend/Backend.hpp"
+#include "engine/backend/FrameWait.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/platform/Application.hpp"
 
@@ -13,6 +14,7 @@ std::int64_t RunFrameLoop(Engine& engine, Backend& backend, std::optional<std::i
     engine.Frame(backend.NextFrameSeconds());
     backend.Present();
     ++frames;
+    WaitForNextFrame();
   }
   return frames;
 }

@@ -1,9 +1,10 @@
 #include "engine/backend/GlFrameBuffer.hpp"
 
-#include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+
+#include "engine/backend/GlApi.hpp"
 
 namespace engine {
 
@@ -40,8 +41,7 @@ FramePixels ReadBoundPixels(int width, int height) {
 }
 
 std::unique_ptr<GlFrameBuffer> GlFrameBuffer::Create(int width, int height) {
-  if (epoxy_gl_version() < 30 && !epoxy_has_gl_extension("GL_ARB_framebuffer_object"))
-    return nullptr;
+  if (gl::Version() < 30 && !gl::HasExtension("GL_ARB_framebuffer_object")) return nullptr;
   std::unique_ptr<GlFrameBuffer> frame(new GlFrameBuffer());
   frame->width_ = std::max(width, 1);
   frame->height_ = std::max(height, 1);

@@ -1,7 +1,5 @@
 #include "engine/backend/GlRenderer.hpp"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/GlApi.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/core/World.hpp"
@@ -30,9 +29,9 @@
 namespace engine {
 namespace {
 
-// One shader for everything: vertex colour x tint x texture, optionally Lambert-lit.
-constexpr const char* kVertexShader = R"(#version 120
-attribute vec3 a_position;
+// One shader for everything (after the prelude of the GL in use): vertex colour x tint x texture,
+// optionally Lambert-lit.
+constexpr const char* kVertexShader = R"(attribute vec3 a_position;
 attribute vec3 a_normal;
 attribute vec2 a_uv;
 attribute vec4 a_color;
@@ -50,8 +49,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 120
-uniform sampler2D u_texture;
+constexpr const char* kFragmentShader = R"(uniform sampler2D u_texture;
 uniform float u_useTexture;
 uniform float u_lit;
 uniform vec4 u_tint;
@@ -179,7 +177,8 @@ MeshData Quad() {
 
 GLuint Compile(GLenum kind, const char* source, std::string& log) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const std::array<const char*, 2> parts{gl::kShaderPrelude, source};
+  glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -466,10 +465,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     if (error) *error = std::move(why);
     return nullptr;
   };
-  if (epoxy_gl_version() < 21)
-    return fail("OpenGL 2.1 is needed, the driver offers " +
-                std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10));
+  if (gl::Version() < 21)
+    return fail("OpenGL 2.1 is needed, the driver offers " + std::to_string(gl::Version() / 10) +
+                "." + std::to_string(gl::Version() % 10));
   std::unique_ptr<GlRenderer> renderer(new GlRenderer());
   State& s = *renderer->s_;
   std::string log;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/backend/GlApi.hpp"
+
 namespace engine {
 
 std::unique_ptr<GlWindow> GlWindow::Open(const std::string& title, int width, int height,
@@ -12,8 +14,8 @@ std::unique_ptr<GlWindow> GlWindow::Open(const std::string& title, int width, in
     if (error) *error = why;
     return nullptr;
   };
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, gl::kContextMajor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gl::kContextMinor);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);

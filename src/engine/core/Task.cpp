@@ -30,7 +30,7 @@ bool Task::Awaiter::await_suspend(Handle outer) {
   if (inner.done()) return false;
   // The outer task's wait drives the inner one, so nesting needs nothing from the runner.
   Handle in = inner;
-  outer.promise().ready = [in]() {
+  outer.promise().ready = [in]() mutable {  // libc++ 13 resumes through a non-const handle
     auto& ready = in.promise().ready;
     if (ready && ready()) {
       ready = nullptr;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/platform/Log.hpp"
+#include "engine/platform/PersistFiles.hpp"
 
 namespace engine {
 namespace {
@@ -482,6 +483,7 @@ bool Prefs::Save() {
   }
   s.pending.clear();
   s.pendingDeleteAll = false;
+  PersistFiles();
   return true;
 }
 

@@ -1,0 +1,7 @@
+#include "engine/backend/FrameWait.hpp"
+
+namespace engine {
+
+void WaitForNextFrame() {}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/platform/PersistFiles.hpp"
+
+namespace engine {
+
+void PersistFiles() {}
+
+}  // namespace engine
