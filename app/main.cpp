@@ -38,6 +38,7 @@
 #include "engine/platform/Application.hpp"
 #include "engine/platform/Device.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/platform/NumberChars.hpp"
 #include "engine/platform/Screen.hpp"
 #include "gameplay/AutoPlayer.hpp"
 #include "host/CustomResourcesManager.hpp"
@@ -102,7 +103,7 @@ bool ParseInt(std::string_view text, long long& out) {
 
 bool ParseFloat(std::string_view text, float& out) {
   const auto* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  auto [ptr, ec] = engine::FloatFromChars(text.data(), end, out);
   return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 

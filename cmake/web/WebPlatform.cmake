@@ -18,7 +18,12 @@ set(ARTILLERY_BUILD_TESTS OFF)
 set(ARTILLERY_BUILD_BENCH OFF)
 
 # Exceptions everywhere, as on the desktop; no threads (they would need cross-origin isolation).
-add_compile_options(-fexceptions)
+# EM_ASM's JavaScript names its arguments $0, $1...; libc++ 13 has only the experimental
+# coroutine header, which clang 14 accepts with a deprecation note.
+add_compile_options(-fexceptions -Wno-dollar-in-identifier-extension
+                    -Wno-deprecated-experimental-coroutine)
+# The linker's JavaScript tools find their node modules (Debian's) only through NODE_PATH.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 add_link_options(-fexceptions)
 
 # The engine's Java module builds against the JDK's JNI headers (links in the build folder, not
@@ -45,8 +50,19 @@ endfunction()
 # artillery_web_page(<target>): links <target> into an HTML page with the .wasm and the preloaded
 # content (the repository's content/ and the desktop build's generated resources and streaming
 # assets, at the paths the program was compiled to look at).
+# The GUI's text faces, where the desktop finds them (fonts-dejavu-core).
+set(ARTILLERY_WEB_FONTS)
+foreach(face DejaVuSans DejaVuSans-Bold DejaVuSans-Oblique DejaVuSans-BoldOblique)
+  list(APPEND ARTILLERY_WEB_FONTS /usr/share/fonts/truetype/dejavu/${face}.ttf)
+endforeach()
 function(artillery_web_page target)
   set(generated "${ARTILLERY_DESKTOP_BUILD}/generated")
+  foreach(font ${ARTILLERY_WEB_FONTS})
+    if(NOT EXISTS "${font}")
+      message(FATAL_ERROR "${font} is missing (Debian's fonts-dejavu-core)")
+    endif()
+    target_link_options(${target} PRIVATE "SHELL:--preload-file ${font}@${font}")
+  endforeach()
   foreach(dir Resources StreamingAssets)
     if(NOT EXISTS "${generated}/${dir}")
       message(FATAL_ERROR "${generated}/${dir} is missing: build the desktop game first (make build)")
@@ -56,7 +72,7 @@ function(artillery_web_page target)
   target_link_options(${target} PRIVATE
     -sMAX_WEBGL_VERSION=2 -sFETCH=1 -sALLOW_MEMORY_GROWTH=1
     -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sMINIFY_HTML=0 -sEXIT_RUNTIME=0
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]"
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/library-functions.json"
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/cmake/web/shell.html"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@${CMAKE_SOURCE_DIR}/content"

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/NumberChars.hpp"
+
 namespace Tallyo {
 
 /// A text argument that may be none.
@@ -25,7 +27,7 @@ inline std::string Cat(std::initializer_list<std::string_view> parts) {
 /// Shortest text that reads back as the same float, without trailing zeros ("1", "0.99").
 inline std::string FloatText(float value) {
   char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
+  const auto result = engine::ShortestChars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
 }
 

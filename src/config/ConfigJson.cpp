@@ -6,6 +6,7 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/platform/NumberChars.hpp"
 #include "engine/platform/Text.hpp"
 
 namespace ZQConfigsParser {
@@ -55,7 +56,7 @@ std::optional<float> ConfigJson::ParseFloat(std::string_view text) {
     return std::nullopt;
   float value = 0;
   const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+      engine::FloatFromChars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
     return std::nullopt;
   return negative ? -value : value;

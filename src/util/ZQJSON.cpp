@@ -9,6 +9,8 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/platform/NumberChars.hpp"
+
 namespace ZQUtils {
 
 // --- JsonObject ---------------------------------------------------------------------------------
@@ -247,7 +249,7 @@ bool ParseNumberText(std::string_view text, double& result) {
   double value = 0;
   const char* first = text.data() + start;
   const char* last = text.data() + bodyEnd;
-  const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+  const auto [end, error] = engine::DoubleFromChars(first, last, value);
   if (end != last) return false;
   if (error == std::errc::result_out_of_range) {
     pointExponent = integerDigitsAfterSignificant > 0 ? integerDigitsAfterSignificant - 1
@@ -845,9 +847,7 @@ char* WriteNumberText(char* out, double number) {
   // Shortest round-trip digits, then the general form: plain digits while the exponent lies in
   // -5 < e < 15, otherwise one digit, the rest after a point, and "E+XX"/"E-XX".
   char scientific[kNumberTextCapacity];
-  const char* end = std::to_chars(scientific, scientific + sizeof scientific, number,
-                                  std::chars_format::scientific)
-                        .ptr;
+  const char* end = engine::ShortestScientific(scientific, scientific + sizeof scientific, number).ptr;
   const char* digit = scientific;
   if (*digit == '-') *out++ = *digit++;
   // "d.ddde+XX" or "de+XX": the digits are the first character and those after the point.

@@ -8,7 +8,7 @@ namespace {
 // The page is built with Asyncify: the program's stack is kept while the browser runs until its
 // next animation frame.
 EM_ASYNC_JS(void, AwaitAnimationFrame, (),
-            { await new Promise(resolve = > requestAnimationFrame(resolve)); });
+            { await new Promise(function(resolve) { requestAnimationFrame(resolve); }); });
 
 }  // namespace
 

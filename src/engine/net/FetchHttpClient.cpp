@@ -36,6 +36,7 @@ void OnFailed(emscripten_fetch_t* fetch) {
 Fetch Perform(const HttpRequest& request) {
   if (!request.url.starts_with("http://") && !request.url.starts_with("https://"))
     throw HttpError(HttpErrorKind::Other, request.url + ": only http and https URLs are fetched");
+  const std::size_t limit = request.options.maxBodyBytes;
   if (request.method.size() >= sizeof(emscripten_fetch_attr_t::requestMethod))
     throw HttpError(HttpErrorKind::Other, request.url + ": unknown method " + request.method);
   auto headers = request.headers;
@@ -58,7 +59,7 @@ Fetch Perform(const HttpRequest& request) {
     attr.requestData = request.body.data();
     attr.requestDataSize = request.body.size();
   }
-  attr.timeoutMSecs = static_cast<unsigned long>(std::max(request.timeoutMs, 0L));
+  attr.timeoutMSecs = static_cast<unsigned long>(std::max(request.options.timeoutMs, 0L));
   attr.userData = &outcome;
   attr.onsuccess = OnDone;
   attr.onerror = OnFailed;
@@ -78,6 +79,10 @@ Fetch Perform(const HttpRequest& request) {
                         (fetch->statusText[0] != '\0' ? std::string(fetch->statusText)
                                                       : std::string("no answer")));
   }
+  if (limit != 0 && static_cast<std::size_t>(fetch->numBytes) > limit) {
+    throw HttpError(HttpErrorKind::Web, request.url + ": Answer too large: more than " +
+                                            std::to_string(limit) + " bytes");
+  }
   return fetch;
 }
 
@@ -92,11 +97,12 @@ HttpResponse HttpClient::Send(const HttpRequest& request) {
 }
 
 long HttpClient::Stream(const HttpRequest& request, const BlockHandler& onBlock,
-                        std::size_t blockSize) {
+                        std::size_t blockSize, const StopCheck& shouldStop) {
   const Fetch fetch = Perform(request);
   blockSize = std::max<std::size_t>(blockSize, 1);
   const std::string_view body(fetch->data, static_cast<std::size_t>(fetch->numBytes));
   for (std::size_t offset = 0; offset < body.size(); offset += blockSize) {
+    if (shouldStop && shouldStop()) break;
     if (onBlock(body.substr(offset, blockSize)) != HttpRead::Continue) break;
   }
   return fetch->status;

@@ -1,19 +1,14 @@
 #include "engine/platform/Application.hpp"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
+#include "engine/platform/LaunchUrl.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Text.hpp"
-
-extern char** environ;
 
 namespace engine {
 namespace {
@@ -134,23 +129,6 @@ SystemLanguage LanguageFromEnvironment() {
   return SystemLanguage::English;
 }
 
-// Runs the desktop's URL handler without a shell; the child is reaped on a detached thread.
-void LaunchUrl(const std::string& url) {
-  std::string program = "xdg-open";
-  std::string argument = url;
-  char* argv[] = {program.data(), argument.data(), nullptr};
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-  if (rc != 0) {
-    Log::Warning("OpenURL: cannot start xdg-open: " + std::string(std::strerror(rc)));
-    return;
-  }
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
-}
-
 }  // namespace
 
 std::string_view ToString(RuntimePlatform platform) {
@@ -266,7 +244,7 @@ bool Application::OpenURL(std::string_view url) {
   }
   auto& s = ApplicationStatics();
   s.openedUrls.emplace_back(url);
-  if (s.openUrlForReal) LaunchUrl(s.openedUrls.back());
+  if (s.openUrlForReal) platform_detail::LaunchUrl(s.openedUrls.back());
   return true;
 }
 
