@@ -28,7 +28,8 @@ build: configure
 run: build
 	@bash scripts/run-game $(BUILD_DIR) $(RUN_ARGS)
 
-test: build
+# The browser test plays the web build, so the page is built too.
+test: build web
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-sanitizers
 
