@@ -55,8 +55,7 @@ std::optional<float> ConfigJson::ParseFloat(std::string_view text) {
       !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.'))
     return std::nullopt;
   float value = 0;
-  const auto [end, error] =
-      engine::FloatFromChars(text.data(), text.data() + text.size(), value);
+  const auto [end, error] = engine::FloatFromChars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
     return std::nullopt;
   return negative ? -value : value;

@@ -847,7 +847,8 @@ char* WriteNumberText(char* out, double number) {
   // Shortest round-trip digits, then the general form: plain digits while the exponent lies in
   // -5 < e < 15, otherwise one digit, the rest after a point, and "E+XX"/"E-XX".
   char scientific[kNumberTextCapacity];
-  const char* end = engine::ShortestScientific(scientific, scientific + sizeof scientific, number).ptr;
+  const char* end =
+      engine::ShortestScientific(scientific, scientific + sizeof scientific, number).ptr;
   const char* digit = scientific;
   if (*digit == '-') *out++ = *digit++;
   // "d.ddde+XX" or "de+XX": the digits are the first character and those after the point.

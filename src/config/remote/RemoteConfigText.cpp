@@ -132,7 +132,8 @@ double RemoteConfigText::NodeNumber(const RemoteConfigNode& node) {
   if (node.is_string()) {
     const std::string text(engine::Trim(node.get_ref<const std::string&>()));
     double value = 0;
-    const auto [end, error] = engine::DoubleFromChars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] =
+        engine::DoubleFromChars(text.data(), text.data() + text.size(), value);
     if (error == std::errc() && end == text.data() + text.size() && std::isfinite(value))
       return value;
   }

@@ -167,8 +167,7 @@ void WebRequest::Finish(int failed) {
       error_ = "Bad status " + std::to_string(responseCode_) +
                (f.statusText[0] != '\0' ? " " + std::string(f.statusText) : std::string());
     } else if (failed != 0 || responseCode_ == 0) {
-      error_ = "Could not connect: " +
-               (f.statusText[0] != '\0' ? std::string(f.statusText) : url_);
+      error_ = "Could not connect: " + (f.statusText[0] != '\0' ? std::string(f.statusText) : url_);
     }
   }
   if (error_.empty()) {

@@ -101,8 +101,8 @@ namespace number_chars_detail {
 
 // The first of printf's `format` texts, by growing precision, that reads back as `value`.
 template <class Number>
-std::to_chars_result Shortest(char* first, char* last, Number value, const char* format,
-                              int lowest, int highest) {
+std::to_chars_result Shortest(char* first, char* last, Number value, const char* format, int lowest,
+                              int highest) {
   char text[48];
   int length = 0;
   for (int precision = lowest; precision <= highest; ++precision) {
