@@ -58,7 +58,7 @@ function waitForLine(lines, pattern, seconds, what) {
 const spots = [
   { x: 640, y: 60, what: "the sky (light blue)", ok: ([r, g, b]) => b > 200 && b > r + 40 && g > r },
   { x: 300, y: 420, what: "the field (green)", ok: ([r, g, b]) => g > r + 40 && g > b + 40 },
-  { x: 1167, y: 470, what: "the fire button (red)", ok: ([r, g, b]) => r > 170 && g < 110 && b < 110 },
+  { x: 1125, y: 495, what: "the fire button (red)", ok: ([r, g, b]) => r > 170 && g < 110 && b < 110 },
   { x: 1225, y: 25, what: "the pause button (blue)", ok: ([r, g, b]) => b > 150 && r < 120 },
   { x: 640, y: 700, what: "the banner strip (dark)", ok: ([r, g, b]) => r < 90 && g < 90 && b < 110 },
 ];
