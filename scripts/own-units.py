@@ -4,9 +4,9 @@
   own-units.py COMPILE_COMMANDS ROOT
 
 A unit is one of ROOT's tracked src/, app/ or tools/ .cpp files, or a unity batch file of the
-build that includes one. A tracked source the build does not compile (one for another platform)
-is printed as itself: clang-tidy then borrows the flags of its nearest neighbour, so no source
-goes unchecked.
+build that includes one. A tracked source the build does not compile is one of another
+platform's pieces (the web build's): it needs that platform's headers, so it is left out here
+and named on stderr.
 """
 import json
 import re
@@ -33,4 +33,7 @@ for entry in json.load(open(database)):
         units.append(unit)
         covered.update(sources)
 
-print("\n".join(units + sorted(wanted - covered)))
+print("\n".join(units))
+for path in sorted(wanted - covered):
+    print(f"check-style: not compiled by this build, not checked by clang-tidy: {path[len(root) + 1:]}",
+          file=sys.stderr)
