@@ -135,13 +135,14 @@ try {
   await waitForLine(lines, /Tallyo: StartScene, sceneName=MainMenu/, 60, "main menu after the reload");
   const canvas = page.locator("canvas");
   const level2 = /Tallyo: StartScene, sceneName=Level2/;
-  for (let attempt = 0; attempt < 10 && !lines.some((line) => level2.test(line.text)); ++attempt) {
-    await page.waitForTimeout(1000);
+  // A loaded machine draws a frame every few hundred milliseconds: the waits leave it time.
+  for (let attempt = 0; attempt < 15 && !lines.some((line) => level2.test(line.text)); ++attempt) {
+    await page.waitForTimeout(3000);
     await canvas.click({ position: { x: 640, y: 495 } });  // Play
-    await page.waitForTimeout(1000);
+    await page.waitForTimeout(3000);
     await canvas.click({ position: { x: 617, y: 281 } });  // the level grid's second tile
   }
-  await waitForLine(lines, level2, 10, "level 2 opened from the level grid (stored progress)");
+  await waitForLine(lines, level2, 30, "level 2 opened from the level grid (stored progress)");
   console.log("browser test: the reload found level 1 won; level 2 opened");
   // The page's errors, and the game's own error lines (its standard error shows as warnings).
   const errors = all.filter((line) => line.type === "error" || line.text.startsWith("[Error]"));
