@@ -4,9 +4,10 @@
   own-units.py COMPILE_COMMANDS ROOT
 
 A unit is one of ROOT's tracked src/, app/ or tools/ .cpp files, or a unity batch file of the
-build that includes one. A tracked source the build does not compile is one of another
-platform's pieces (the web build's): it needs that platform's headers, so it is left out here
-and named on stderr.
+build that includes one. A tracked source the build does not compile (one for another platform,
+or one newer than the compile database) is printed as itself: clang-tidy then borrows the flags
+of its nearest neighbour, so no source goes unchecked. The web build's own pieces are left out:
+they include the browser platform's headers, which a desktop compile cannot find.
 """
 import json
 import re
@@ -33,7 +34,10 @@ for entry in json.load(open(database)):
         units.append(unit)
         covered.update(sources)
 
-print("\n".join(units))
-for path in sorted(wanted - covered):
-    print(f"check-style: not compiled by this build, not checked by clang-tidy: {path[len(root) + 1:]}",
-          file=sys.stderr)
+
+def browser_only(path):
+    with open(path, encoding="utf-8", errors="replace") as source:
+        return "#include <emscripten" in source.read()
+
+
+print("\n".join(units + [path for path in sorted(wanted - covered) if not browser_only(path)]))
