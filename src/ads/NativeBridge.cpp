@@ -9,7 +9,6 @@
 #include "ads/ZQEvents.hpp"
 #include "ads/iOSBridge.hpp"
 #include "ads/tvOSBridge.hpp"
-#include "engine/platform/Application.hpp"
 #include "util/PlatformBridges.hpp"
 
 namespace ZQEvents {
@@ -29,14 +28,7 @@ void NativeBridge::UseBridge(std::unique_ptr<INativeBridge> bridge) {
   Bridges::Use(std::move(bridge));
 }
 
-INativeBridge& NativeBridge::nativeBridge() {
-  return Bridges::Current([]() -> std::unique_ptr<INativeBridge> {
-    if (engine::Application::platform() == engine::RuntimePlatform::Android) {
-      return std::make_unique<AndroidBridge>();
-    }
-    return std::make_unique<MockBridge>();
-  });
-}
+INativeBridge& NativeBridge::nativeBridge() { return Bridges::Current(); }
 
 void NativeBridge::ResetStatics() { Bridges::Reset(); }
 

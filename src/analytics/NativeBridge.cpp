@@ -26,9 +26,7 @@ void NativeBridge::UseBridge(std::unique_ptr<INativeBridge> bridge) {
   Bridges::Use(std::move(bridge));
 }
 
-INativeBridge& NativeBridge::nativeBridge() {
-  return Bridges::Current([] { return std::make_unique<MockBridge>(); });
-}
+INativeBridge& NativeBridge::nativeBridge() { return Bridges::Current(); }
 
 void NativeBridge::SetDebugMode(bool debugMode) { nativeBridge().SetDebugMode(debugMode); }
 void NativeBridge::StartApp() { nativeBridge().StartApp(); }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/platform/Application.hpp"
 #include "engine/platform/Text.hpp"
 
 namespace ZQUtils {
@@ -32,11 +33,16 @@ class PlatformBridges {
     if (bridge) bridge_ = std::move(bridge);
   }
 
-  /// The bridge in use; while there is none, `makeDefault()` makes it. Transient: replaced by
-  /// `Use`.
-  template <class MakeDefault>
-  static Interface& Current(MakeDefault makeDefault) {
-    if (!bridge_) bridge_ = makeDefault();
+  /// The bridge in use; while there is none, the device platform's: the Android bridge on
+  /// Android, the Mock bridge elsewhere. Transient: replaced by `Use`.
+  static Interface& Current() {
+    if (!bridge_) {
+      if (engine::Application::platform() == engine::RuntimePlatform::Android) {
+        bridge_ = std::make_unique<Android>();
+      } else {
+        bridge_ = std::make_unique<Mock>();
+      }
+    }
     return *bridge_;
   }
 

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "analytics/AndroidBridge.hpp"
 #include "analytics/MockBridge.hpp"
 #include "analytics/NativeBridge.hpp"
 #include "analytics/NativeInfo.hpp"
+#include "engine/platform/Application.hpp"
 #include "engine/platform/Log.hpp"
 
 namespace {
@@ -179,6 +181,16 @@ TEST_F(BridgeWordingTest, WrapperRoutesResumeToStartAndReadsIdentityFromNativeIn
   EXPECT_EQ(NativeBridge::GetURL(), "");
   EXPECT_EQ(NativeBridge::MakeBridge("Windows"), nullptr);
   Tallyo::NativeInfo::ResetStatics();
+  NativeBridge::ResetStatics();
+}
+
+TEST_F(BridgeWordingTest, TheDefaultBridgeFollowsTheDevicePlatform) {
+  NativeBridge::ResetStatics();
+  engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+  EXPECT_NE(dynamic_cast<Tallyo::AndroidBridge*>(&NativeBridge::nativeBridge()), nullptr);
+  NativeBridge::ResetStatics();
+  engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+  EXPECT_NE(dynamic_cast<Tallyo::MockBridge*>(&NativeBridge::nativeBridge()), nullptr);
   NativeBridge::ResetStatics();
 }
 
