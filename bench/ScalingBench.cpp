@@ -7,13 +7,12 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdint>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BareBulletWorld.hpp"
+#include "ThreadClock.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Task.hpp"
 #include "engine/physics/Collider.hpp"
@@ -25,16 +24,7 @@
 
 namespace {
 
-// Thread CPU time: other work on a busy machine does not count, preemption does not either.
-struct Clock {
-  using duration = std::chrono::nanoseconds;
-  using time_point = std::chrono::time_point<Clock, duration>;
-  static time_point now() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return time_point(duration(std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec));
-  }
-};
+using Clock = bench::ThreadClock;
 
 // Times one call and records it as the iteration's time.
 template <class F>
