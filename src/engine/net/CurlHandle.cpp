@@ -152,23 +152,6 @@ std::string CurlHandle::FailureText(CURLcode code) const {
   }
 }
 
-std::string UrlEncode(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  static constexpr char hex[] = "0123456789ABCDEF";
-  for (unsigned char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-        c == '_' || c == '.' || c == '~') {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back('%');
-      out.push_back(hex[c >> 4]);
-      out.push_back(hex[c & 0xF]);
-    }
-  }
-  return out;
-}
-
 std::string UnsupportedUrlText(const TransferOptions& options) {
   return std::string("Unsupported URL scheme: only ") +
          (options.allowFileUrls ? "http, https and file" : "http and https") + " are accepted";

@@ -61,9 +61,6 @@ class CurlHandle {
   bool tooLarge_ = false;
 };
 
-/// Percent-encodes one form name or value.
-std::string UrlEncode(const std::string& text);
-
 /// The text of a URL whose scheme the request does not accept.
 std::string UnsupportedUrlText(const TransferOptions& options);
 

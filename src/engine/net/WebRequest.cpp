@@ -1,13 +1,13 @@
+// What the engine's web requests do on every platform: the factories, the frame loop's list of
+// running requests and its hooks, the waits and aborts. How a transfer runs is the platform's
+// (CurlWebRequest.cpp, FetchWebRequest.cpp).
+
 #include "engine/net/WebRequest.hpp"
 
 #include <algorithm>
-#include <cctype>
-#include <chrono>
-#include <stdexcept>
-#include <thread>
+#include <exception>
 
 #include "engine/core/Engine.hpp"
-#include "engine/net/CurlHandle.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Text.hpp"
 
@@ -16,19 +16,14 @@ namespace {
 
 constexpr const char* kAborted = "Request aborted";
 
-struct MultiDeleter {
-  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
-};
-
-// The frame loop's transfers. Only the main thread touches this.
-struct FrameLoopTransfers {
-  std::unique_ptr<CURLM, MultiDeleter> multi;
+// The frame loop's requests. Only the main thread touches this.
+struct FrameLoopRequests {
   std::vector<std::shared_ptr<WebRequest>> running;
   Engine* hookedEngine = nullptr;
 };
 
-FrameLoopTransfers& State() {
-  static FrameLoopTransfers state;
+FrameLoopRequests& State() {
+  static FrameLoopRequests state;
   return state;
 }
 
@@ -38,28 +33,25 @@ bool HasHeader(const std::vector<WebRequest::Header>& headers, std::string_view 
   });
 }
 
+// Percent-encodes one form name or value.
+std::string UrlEncode(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  static constexpr char hex[] = "0123456789ABCDEF";
+  for (unsigned char c : text) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '_' || c == '.' || c == '~') {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back('%');
+      out.push_back(hex[c >> 4]);
+      out.push_back(hex[c & 0xF]);
+    }
+  }
+  return out;
+}
+
 }  // namespace
-
-struct WebRequest::Transfer {
-  net_detail::CurlHandle handle;
-
-  static size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    auto* request = static_cast<WebRequest*>(user);
-    if (!request->transfer_->handle.CountBody(size * count)) return 0;  // too large: curl fails
-    request->received_.append(data, size * count);
-    return size * count;
-  }
-
-  static int OnProgress(void* user, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal,
-                        curl_off_t upNow) {
-    auto* request = static_cast<WebRequest*>(user);
-    if (downTotal > 0)
-      request->downloadProgress_ = static_cast<float>(downNow) / static_cast<float>(downTotal);
-    if (upTotal > 0)
-      request->uploadProgress_ = static_cast<float>(upNow) / static_cast<float>(upTotal);
-    return 0;
-  }
-};
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
   return std::make_shared<WebRequest>(Key{}, "GET", std::move(url), std::string(),
@@ -77,9 +69,9 @@ std::shared_ptr<WebRequest> WebRequest::PostForm(std::string url,
   std::string body;
   for (const auto& field : fields) {
     if (!body.empty()) body += '&';
-    body += net_detail::UrlEncode(field.name);
+    body += UrlEncode(field.name);
     body += '=';
-    body += net_detail::UrlEncode(field.value);
+    body += UrlEncode(field.value);
   }
   return std::make_shared<WebRequest>(
       Key{}, "POST", std::move(url), std::move(body),
@@ -111,35 +103,20 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
   headers_.emplace_back(std::move(name), std::move(value));
 }
 
-void WebRequest::Prepare() {
-  if (!options_.AllowsScheme(url_))
-    throw std::runtime_error(net_detail::UnsupportedUrlText(options_));
-  transfer_ = std::make_unique<Transfer>();
-  CURL* e = transfer_->handle.get();
-  transfer_->handle.Apply(url_, options_);
-  if (method_ == "POST") {
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, body_.data());
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
-  } else {
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+bool WebRequest::Begin(const std::function<void()>& begin) {
+  try {
+    begin();
+    return true;
+  } catch (const std::exception& e) {
+    transfer_.reset();
+    error_ = e.what();
+    done_ = true;
+    return false;
   }
-  transfer_->handle.SetHeaders(headers_);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
-  curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
-  curl_easy_setopt(e, CURLOPT_PRIVATE, this);
 }
 
-void WebRequest::Finish(int curlCode) {
-  const auto code = static_cast<CURLcode>(curlCode);
-  if (transfer_) {
-    CURL* e = transfer_->handle.get();
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &responseCode_);
-    error_ = transfer_->handle.FailureText(code);
-  }
+void WebRequest::Finish(int result) {
+  if (transfer_) ReadOutcome(result);
   if (error_.empty()) {
     downloadProgress_ = 1;
     uploadProgress_ = 1;
@@ -152,22 +129,8 @@ std::shared_ptr<WebRequest> WebRequest::Send() {
   auto self = shared_from_this();
   if (sent_) return self;
   sent_ = true;
+  if (!Begin([this] { Start(); })) return self;
   auto& state = State();
-  try {
-    Prepare();
-    if (!state.multi) {
-      state.multi.reset(curl_multi_init());
-      if (!state.multi) throw std::runtime_error("libcurl: cannot create the transfer set");
-    }
-    if (curl_multi_add_handle(state.multi.get(), transfer_->handle.get()) != CURLM_OK) {
-      throw std::runtime_error("libcurl: cannot start the transfer");
-    }
-  } catch (const std::exception& e) {
-    transfer_.reset();
-    error_ = e.what();
-    done_ = true;
-    return self;
-  }
   inFrameLoop_ = true;
   state.running.push_back(self);
   // Hooked lazily, once per engine: an engine that never sends a request pays nothing.
@@ -185,20 +148,10 @@ std::shared_ptr<WebRequest> WebRequest::Send() {
 
 std::shared_ptr<WebRequest> WebRequest::SendBlocking() {
   auto self = shared_from_this();
-  if (sent_) {
-    WaitBlocking();
-    return self;
-  }
-  sent_ = true;
-  try {
-    Prepare();
-  } catch (const std::exception& e) {
-    transfer_.reset();
-    error_ = e.what();
-    done_ = true;
-    return self;
-  }
-  Finish(curl_easy_perform(transfer_->handle.get()));
+  if (sent_)
+    WaitSent(std::nullopt);
+  else
+    TransferHere();
   return self;
 }
 
@@ -207,13 +160,7 @@ WaitCondition WebRequest::Wait() {
   return WaitUntil([self] { return self->isDone(); });
 }
 
-void WebRequest::WaitBlocking() {
-  if (!sent_) {
-    SendBlocking();
-    return;
-  }
-  WaitSent(std::nullopt);
-}
+void WebRequest::WaitBlocking() { SendBlocking(); }
 
 bool WebRequest::WaitBlockingFor(double seconds) {
   if (!sent_) Send();
@@ -223,7 +170,6 @@ bool WebRequest::WaitBlockingFor(double seconds) {
 }
 
 bool WebRequest::WaitSent(std::optional<std::chrono::steady_clock::time_point> deadline) {
-  auto& state = State();
   while (!isDone()) {
     int waitMs = 50;
     if (deadline) {
@@ -232,14 +178,11 @@ bool WebRequest::WaitSent(std::optional<std::chrono::steady_clock::time_point> d
       if (left.count() <= 0) return false;
       waitMs = static_cast<int>(std::min<long long>(waitMs, left.count() + 1));
     }
-    if (inFrameLoop_ && state.multi) {
+    if (inFrameLoop_) {
       WebRequests::Poll();
       if (isDone()) break;
-      curl_multi_poll(state.multi.get(), nullptr, 0, waitMs, nullptr);
-    } else {
-      std::this_thread::sleep_for(
-          std::chrono::milliseconds(1));  // a blocking send on another thread
     }
+    AwaitTransfers(waitMs);
   }
   return true;
 }
@@ -247,11 +190,8 @@ bool WebRequest::WaitSent(std::optional<std::chrono::steady_clock::time_point> d
 void WebRequest::Abort() {
   if (isDone() || !sent_) return;
   auto self = shared_from_this();
-  auto& state = State();
   if (inFrameLoop_) {
-    if (state.multi && transfer_)
-      curl_multi_remove_handle(state.multi.get(), transfer_->handle.get());
-    std::erase(state.running, self);
+    std::erase(State().running, self);
     inFrameLoop_ = false;
   }
   error_ = kAborted;
@@ -261,23 +201,15 @@ void WebRequest::Abort() {
 
 void WebRequests::Poll() {
   auto& state = State();
-  if (!state.multi || state.running.empty()) return;
-  int stillRunning = 0;
-  curl_multi_perform(state.multi.get(), &stillRunning);
-  int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(state.multi.get(), &left)) {
-    if (message->msg != CURLMSG_DONE) continue;
-    CURL* easy = message->easy_handle;
-    const CURLcode result = message->data.result;  // the message dies with remove_handle
-    curl_multi_remove_handle(state.multi.get(), easy);
-    auto it = std::find_if(state.running.begin(), state.running.end(), [easy](const auto& r) {
-      return r->transfer_ && r->transfer_->handle.get() == easy;
-    });
-    if (it == state.running.end()) continue;
-    auto request = *it;
-    state.running.erase(it);
+  if (state.running.empty()) return;
+  WebRequest::AdvanceTransfers();
+  auto running = state.running;  // the list is edited on the way
+  for (auto& request : running) {
+    const std::optional<int> result = request->Ended();
+    if (!result) continue;
+    std::erase(state.running, request);
     request->inFrameLoop_ = false;
-    request->Finish(result);
+    request->Finish(*result);
   }
 }
 
@@ -288,7 +220,7 @@ void WebRequests::AbortAll() {
   auto running = state.running;  // Abort edits the list
   for (auto& request : running) request->Abort();
   state.running.clear();
-  state.multi.reset();
+  WebRequest::ReleaseTransfers();
 }
 
 }  // namespace engine

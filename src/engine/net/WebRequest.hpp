@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -112,12 +113,36 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
 
  private:
   friend class WebRequests;
+  /// One running transfer, defined by the platform's source.
   struct Transfer;
+  /// Deletes a transfer where its type is complete.
+  struct TransferDeleter {
+    void operator()(Transfer* transfer) const;
+  };
 
-  void Prepare();
-  void Finish(int curlCode);
+  /// Runs `begin`, which sets up or starts the transfer; when it throws, the request is done with
+  /// the exception's text as its error and this returns false.
+  bool Begin(const std::function<void()>& begin);
+  /// Reads the ended transfer's outcome, then ends the request.
+  void Finish(int result);
   /// The wait of a sent request, until done or past `deadline`; false at the deadline.
   bool WaitSent(std::optional<std::chrono::steady_clock::time_point> deadline);
+
+  // The platform's side: CurlWebRequest.cpp on the desktop, FetchWebRequest.cpp in a browser.
+  /// Starts the transfer among the frame loop's; throws std::exception when it cannot.
+  void Start();
+  /// Sends a request not sent yet and transfers it until done, on the calling thread.
+  void TransferHere();
+  /// The platform's result code once the transfer has ended; empty while it runs.
+  std::optional<int> Ended() const;
+  /// The status, body and error of the ended transfer, from its result code.
+  void ReadOutcome(int result);
+  /// Lets the running transfers move for up to `milliseconds` (a blocking wait's step).
+  void AwaitTransfers(int milliseconds);
+  /// Moves the frame loop's transfers on, without waiting, so that `Ended` sees the ended ones.
+  static void AdvanceTransfers();
+  /// Frees what the frame loop's transfers share, once none runs.
+  static void ReleaseTransfers();
 
   std::string method_;
   std::string url_;
@@ -125,7 +150,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::vector<Header> headers_;
   TransferOptions options_;
 
-  std::unique_ptr<Transfer> transfer_;
+  std::unique_ptr<Transfer, TransferDeleter> transfer_;
   bool sent_ = false;
   bool inFrameLoop_ = false;
   std::atomic<bool> done_{false};

@@ -260,6 +260,26 @@ TEST_F(WebRequestTest, BoundedBlockingWaitGivesUpAtItsDeadlineAndLeavesTheReques
   EXPECT_EQ(WebRequests::runningCount(), 0u);
 }
 
+TEST_F(WebRequestTest, AbortingOneRequestLeavesTheOthersRunning) {
+  auto unsent = WebRequest::Get(server.Url("/hello"));
+  unsent->Abort();
+  EXPECT_FALSE(unsent->isDone());  // nothing to abort before sending
+
+  auto aborted = WebRequest::Get(server.Url("/slow"))->Send();
+  auto kept = WebRequest::Get(server.Url("/slow"))->Send();
+  harness.Step(2);
+  aborted->Abort();
+  EXPECT_TRUE(aborted->isDone());
+  EXPECT_EQ(WebRequests::runningCount(), 1u);
+  ASSERT_TRUE(StepUntilDone(kept));
+  EXPECT_EQ(kept->text(), "late");
+  // The aborted transfer's answer, had it come, is no one's: the request keeps its abort.
+  harness.Step(2);
+  EXPECT_EQ(aborted->error(), "Request aborted");
+  EXPECT_EQ(aborted->text(), "");
+  EXPECT_EQ(WebRequests::runningCount(), 0u);
+}
+
 TEST_F(WebRequestTest, RequestsOutliveTheirSceneAndTheCallersHandle) {
   harness.SetScenes(
       {engine::SceneEntry{"first", {}, [] {}}, engine::SceneEntry{"second", {}, [] {}}});
