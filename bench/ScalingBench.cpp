@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -139,45 +140,78 @@ btVector3 LandingSpot(int i, int n) {
   return {static_cast<btScalar>(i % side) * 2, 0.6f, static_cast<btScalar>(i / side) * 2};
 }
 
+// The landing step in the engine: the whole frame on which the balls land (one fixed step), in
+// seconds; negative when they did not all land.
+double EngineLanding(int n) {
+  engine::testing::Harness harness;
+  harness.backend().SetFrameSeconds(0.02);  // one fixed step per frame
+  engine::SceneObject::Create("ground")->AddComponent<engine::PlaneCollider>();
+  for (int i = 0; i < n; ++i) {
+    auto* ball = engine::SceneObject::Create("ball");
+    const btVector3 at = LandingSpot(i, n);
+    ball->transform().SetPosition({at.x(), at.y(), at.z()});
+    ball->AddComponent<engine::SphereCollider>();
+    ball->AddComponent<engine::Rigidbody>();
+    ball->AddComponent<LandingCounter>();
+  }
+  LandingCounter::landed = 0;
+  harness.Step();  // builds the bodies
+  double landing = 0;
+  for (int frame = 0; frame < 100 && LandingCounter::landed == 0; ++frame) {
+    const auto start = Clock::now();
+    harness.Step();
+    landing = std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  return LandingCounter::landed < n ? -1 : landing;
+}
+
+// The same landing in Bullet alone, the same way.
+double BareLanding(int n) {
+  bench::BareBulletWorld bare(n, [&](int i) { return LandingSpot(i, n); });
+  double landing = 0;
+  for (int step = 0; step < 100 && bare.Touching() == 0; ++step) {
+    const auto start = Clock::now();
+    bare.Step(0.02f);
+    landing = std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  return bare.Touching() < n ? -1 : landing;
+}
+
 void BM_Scale_BodiesLand(benchmark::State& state) {
   for (auto _ : state) {
-    engine::testing::Harness harness;
-    harness.backend().SetFrameSeconds(0.02);  // one fixed step per frame
-    engine::SceneObject::Create("ground")->AddComponent<engine::PlaneCollider>();
-    for (int i = 0; i < Size(state); ++i) {
-      auto* ball = engine::SceneObject::Create("ball");
-      const btVector3 at = LandingSpot(i, Size(state));
-      ball->transform().SetPosition({at.x(), at.y(), at.z()});
-      ball->AddComponent<engine::SphereCollider>();
-      ball->AddComponent<engine::Rigidbody>();
-      ball->AddComponent<LandingCounter>();
-    }
-    LandingCounter::landed = 0;
-    harness.Step();  // builds the bodies
-    double landing = 0;
-    for (int frame = 0; frame < 100 && LandingCounter::landed == 0; ++frame) {
-      const auto start = Clock::now();
-      harness.Step();
-      landing = std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    if (LandingCounter::landed < Size(state)) state.SkipWithError("the balls did not all land");
-    state.SetIterationTime(landing);
+    const double landing = EngineLanding(Size(state));
+    if (landing < 0) state.SkipWithError("the balls did not all land");
+    state.SetIterationTime(std::max(landing, 0.0));
   }
 }
 
-// The same landing in Bullet alone: how much of the growth is Bullet's own.
+// How much of the growth is Bullet's own.
 void BM_Scale_BodiesLand_Bullet(benchmark::State& state) {
   for (auto _ : state) {
-    bench::BareBulletWorld bare(Size(state), [&](int i) { return LandingSpot(i, Size(state)); });
-    double landing = 0;
-    for (int step = 0; step < 100 && bare.Touching() == 0; ++step) {
-      const auto start = Clock::now();
-      bare.Step(0.02f);
-      landing = std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    if (bare.Touching() < Size(state)) state.SkipWithError("the balls did not all land");
-    state.SetIterationTime(landing);
+    const double landing = BareLanding(Size(state));
+    if (landing < 0) state.SkipWithError("the balls did not all land");
+    state.SetIterationTime(std::max(landing, 0.0));
   }
+}
+
+// The engine's own part of the landing step: the engine's step minus bare Bullet's step of the
+// same scene, one right after the other in each iteration (counters: both, in ms).
+void BM_Scale_BodiesLand_EngineOwnPart(benchmark::State& state) {
+  double engineSeconds = 0;
+  double bulletSeconds = 0;
+  for (auto _ : state) {
+    const double engine = EngineLanding(Size(state));
+    const double bullet = BareLanding(Size(state));
+    if (engine < 0 || bullet < 0) state.SkipWithError("the balls did not all land");
+    engineSeconds += engine;
+    bulletSeconds += bullet;
+    // Noise can make one step of a tiny scene dearer in Bullet alone: that is no engine time.
+    state.SetIterationTime(std::max(engine - bullet, 1e-9));
+  }
+  state.counters["engine_ms"] =
+      benchmark::Counter(engineSeconds * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["bullet_ms"] =
+      benchmark::Counter(bulletSeconds * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 void BM_Scale_MainCameraAndRenderers(benchmark::State& state) {
@@ -231,6 +265,7 @@ BENCHMARK(BM_Scale_UnloadChildrenOfOneParent)->Apply(Sizes);
 BENCHMARK(BM_Scale_FirstFrameMixedOrders)->Apply(Sizes);
 BENCHMARK(BM_Scale_BodiesLand)->Apply(Sizes)->Iterations(1);
 BENCHMARK(BM_Scale_BodiesLand_Bullet)->Apply(Sizes)->Iterations(1);
+BENCHMARK(BM_Scale_BodiesLand_EngineOwnPart)->Apply(Sizes)->Iterations(3);
 BENCHMARK(BM_Scale_MainCameraAndRenderers)->Apply(Sizes);
 BENCHMARK(BM_Scale_StopTasksOfDestroyed)->Apply(Sizes);
 BENCHMARK(BM_Scale_WalksSkipMissingSteps)->Apply(Sizes);

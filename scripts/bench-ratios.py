@@ -80,6 +80,9 @@ SCALING = [
      "BM_Scale_FirstFrameMixedOrders"),
     ("the step on which N bodies land", "BM_Scale_BodiesLand"),
     ("the step on which N bodies land, in bare Bullet", "BM_Scale_BodiesLand_Bullet", None),
+    ("the step on which N bodies land, the engine's own part (the whole step minus bare "
+     "Bullet's step of the same scene, measured in the same run)",
+     "BM_Scale_BodiesLand_EngineOwnPart"),
     ("main camera and renderer lists among N objects", "BM_Scale_MainCameraAndRenderers"),
     ("stopping the tasks of N destroyed components", "BM_Scale_StopTasksOfDestroyed"),
     ("a frame with N components that have no steps", "BM_Scale_WalksSkipMissingSteps"),

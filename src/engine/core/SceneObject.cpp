@@ -132,10 +132,14 @@ Component* SceneObject::AddComponent(std::shared_ptr<Component> component) {
 
 std::vector<Component*> SceneObject::components() const {
   std::vector<Component*> found;
-  for (const auto& c : components_) {
-    if (c->isAlive()) found.push_back(c.get());
-  }
+  AppendComponents(found);
   return found;
+}
+
+void SceneObject::AppendComponents(std::vector<Component*>& out) const {
+  for (const auto& c : components_) {
+    if (c->isAlive()) out.push_back(c.get());
+  }
 }
 
 int SceneObject::SendMessage(const std::string& name, const std::string& argument) {

@@ -76,6 +76,9 @@ class SceneObject final : public Object, public TransformOwner {
   T* GetComponentInParent() const;
   /// Live components, in the order they were added.
   std::vector<Component*> components() const;
+  /// Appends the live components to `out`, in the order they were added (no allocation when
+  /// `out` has room).
+  void AppendComponents(std::vector<Component*>& out) const;
 
   /// Calls the method or message registered under `name` on every component of the object.
   /// Returns how many received it.

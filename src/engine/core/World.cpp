@@ -276,9 +276,16 @@ void World::SendApplicationPause(bool paused) {
 }
 
 void World::SendCollisionEnter(SceneObject& object, const Collision& collision) {
-  for (Component* c : object.components()) {
+  // The receivers as they were at the start (callbacks may add or destroy components), kept on
+  // a stack that nested sends share, so that a step of many contacts allocates nothing per send.
+  const std::size_t first = collisionReceivers_.size();
+  object.AppendComponents(collisionReceivers_);
+  const std::size_t end = collisionReceivers_.size();
+  for (std::size_t i = first; i < end; ++i) {
+    Component* c = collisionReceivers_[i];
     if (c->runnable_) Guarded([&] { c->OnCollisionEnter(collision); });
   }
+  collisionReceivers_.resize(first);
 }
 
 void World::RunTasksAndInvokes() {

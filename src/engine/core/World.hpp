@@ -145,6 +145,7 @@ class World {
   std::vector<PendingDestroy> destroys_;
   std::vector<PendingInvoke> invokes_;
   std::vector<std::shared_ptr<Component>> graveyardComponents_;
+  std::vector<Component*> collisionReceivers_;  // SendCollisionEnter's snapshots, innermost last
   TaskRunner tasks_;
 };
 

@@ -67,7 +67,7 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
   hit.point = FromBt(result.m_hitPointWorld);
   hit.normal = FromBt(result.m_hitNormalWorld.normalized());
   hit.distance = static_cast<float>(result.m_closestHitFraction) * reach;
-  hit.collider = Ref<Collider>(entry->ColliderAt(result.child));
+  hit.collider = entry->ColliderAt(result.child);
   hit.gameObject = entry->object;
   return true;
 }

@@ -34,30 +34,31 @@ btVector3 PointVelocity(const PhysicsBody& b, const btVector3& point) {
 }
 
 // Manifolds in the dispatcher's order, the order a walk over all of them would meet them in.
-// Many at once (bodies landing together) are placed by index instead of sorted.
-void SortByIndex(std::vector<btPersistentManifold*>& manifolds, int total) {
-  if (manifolds.size() * 8 < static_cast<std::size_t>(total)) {
-    std::sort(manifolds.begin(), manifolds.end(),
-              [](const btPersistentManifold* x, const btPersistentManifold* y) {
-                return x->m_index1a < y->m_index1a;
-              });
+// Many at once (bodies landing together) are placed by index into `slots` instead of sorted.
+template <class Item>
+void SortByIndex(std::vector<Item>& items, int total, std::vector<Item>& slots) {
+  if (items.size() * 8 < static_cast<std::size_t>(total)) {
+    std::sort(items.begin(), items.end(), [](const Item& x, const Item& y) {
+      return x.manifold->m_index1a < y.manifold->m_index1a;
+    });
     return;
   }
-  std::vector<btPersistentManifold*> slots(static_cast<std::size_t>(total), nullptr);
-  for (btPersistentManifold* m : manifolds) slots[static_cast<std::size_t>(m->m_index1a)] = m;
-  manifolds.clear();
-  for (btPersistentManifold* m : slots) {
-    if (m != nullptr) manifolds.push_back(m);
+  slots.assign(static_cast<std::size_t>(total), Item{});
+  for (const Item& item : items) slots[static_cast<std::size_t>(item.manifold->m_index1a)] = item;
+  items.clear();
+  for (const Item& item : slots) {
+    if (item.manifold != nullptr) items.push_back(item);
   }
 }
 
 }  // namespace
 
-Collider* PhysicsBody::ColliderAt(int index) const {
-  if (colliders.empty()) return nullptr;
+const Ref<Collider>& PhysicsBody::ColliderAt(int index) const {
+  static const Ref<Collider> none;
+  if (colliders.empty()) return none;
   if (!compound || index < 0 || index >= static_cast<int>(colliders.size()))
-    return colliders.front().get();
-  return colliders[static_cast<std::size_t>(index)].get();
+    return colliders.front();
+  return colliders[static_cast<std::size_t>(index)];
 }
 
 // Bullet's own walk over its awake bodies at the end of a step, which it makes anyway: the
@@ -347,120 +348,170 @@ void PhysicsWorld::CapturePreStep(PhysicsBody& entry) const {
   entry.preCentre = body.getWorldTransform().getOrigin();
 }
 
-PhysicsWorld::Touch* PhysicsWorld::TouchOf(const btPersistentManifold& manifold, bool make) {
+std::optional<PhysicsWorld::PairKey> PhysicsWorld::PairOf(const btPersistentManifold& manifold) {
   const auto* a = static_cast<const PhysicsBody*>(manifold.getBody0()->getUserPointer());
   const auto* b = static_cast<const PhysicsBody*>(manifold.getBody1()->getUserPointer());
-  if (a == nullptr || b == nullptr) return nullptr;
-  const PairKey key = std::minmax(a->id, b->id);
-  auto it = make ? touches_.try_emplace(key).first : touches_.find(key);
-  if (it == touches_.end()) return nullptr;
-  if (!it->second.queued) {
-    it->second.queued = true;
-    changed_.push_back(&*it);
-  }
-  return &it->second;
+  if (a == nullptr || b == nullptr || a->world != b->world) return std::nullopt;
+  return PairKey(std::minmax(a->id, b->id));
+}
+
+void PhysicsWorld::Queue(std::size_t index) {
+  Touch& touch = touches_.At(index).second;
+  if (touch.queued) return;
+  touch.queued = true;
+  changed_.push_back(index);
 }
 
 void PhysicsWorld::ContactStarted(btPersistentManifold* const& manifold) {
+  const std::optional<PairKey> key = PairOf(*manifold);
+  if (!key) return;
   auto* a = static_cast<PhysicsBody*>(manifold->getBody0()->getUserPointer());
   auto* b = static_cast<PhysicsBody*>(manifold->getBody1()->getUserPointer());
-  if (a == nullptr || b == nullptr || a->world != b->world) return;
   PhysicsWorld& world = *a->world;
-  Touch* touch = world.TouchOf(*manifold, true);
-  ++touch->manifolds;
-  world.started_.insert(manifold);
+  const std::size_t pair = world.touches_.TryEmplace(*key).first;
+  world.Queue(pair);
+  ++world.touches_.At(pair).second.manifolds;
+  world.started_.At(world.started_.TryEmplace(manifold).first).second.pair = pair;
   // Called from the narrow phase: nothing has moved yet in this step.
   world.CapturePreStep(*a);
   world.CapturePreStep(*b);
 }
 
 void PhysicsWorld::ContactEnded(btPersistentManifold* const& manifold) {
-  const auto* a = static_cast<const PhysicsBody*>(manifold->getBody0()->getUserPointer());
-  const auto* b = static_cast<const PhysicsBody*>(manifold->getBody1()->getUserPointer());
-  if (a == nullptr || b == nullptr || a->world != b->world) return;
-  PhysicsWorld& world = *a->world;
-  world.started_.erase(manifold);
-  if (Touch* touch = world.TouchOf(*manifold, false); touch && touch->manifolds > 0)
-    --touch->manifolds;
+  const std::optional<PairKey> key = PairOf(*manifold);
+  if (!key) return;
+  PhysicsWorld& world = *static_cast<PhysicsBody*>(manifold->getBody0()->getUserPointer())->world;
+  world.started_.Erase(manifold);
+  const std::size_t pair = world.touches_.IndexOf(*key);
+  if (pair == Touches::npos) return;
+  world.Queue(pair);
+  Touch& touch = world.touches_.At(pair).second;
+  if (touch.manifolds > 0) --touch.manifolds;
+}
+
+void PhysicsWorld::CollectNewManifolds() {
+  // Every manifold of a pair that did not touch when the last step ended started since then.
+  newManifolds_.clear();
+  for (const auto& [manifold, started] : started_.entries()) {
+    if (!touches_.At(started.pair).second.touched)
+      newManifolds_.push_back({manifold, started.pair});
+  }
+  started_.Clear();
+  SortByIndex(newManifolds_, dispatcher_->getNumManifolds(), byIndex_);
+}
+
+void PhysicsWorld::AddNewContact(btPersistentManifold& m, PhysicsBody& a, PhysicsBody& b,
+                                 Touch& touch) {
+  if (touch.fresh < 0) {
+    NewContact& c = fresh_.emplace_back();
+    c.objectA = a.object;
+    c.objectB = b.object;
+    c.rigidbodyA = a.rigidbody;
+    c.rigidbodyB = b.rigidbody;
+    // The deepest point gives the velocity of the impact.
+    int deepest = 0;
+    for (int p = 1; p < m.getNumContacts(); ++p) {
+      if (m.getContactPoint(p).getDistance() < m.getContactPoint(deepest).getDistance())
+        deepest = p;
+    }
+    const btManifoldPoint& d = m.getContactPoint(deepest);
+    const btVector3 point = (d.getPositionWorldOnA() + d.getPositionWorldOnB()) * 0.5f;
+    c.relativeVelocity = FromBt(PointVelocity(b, point) - PointVelocity(a, point));
+    c.colliderA = a.ColliderAt(d.m_index0);
+    c.colliderB = b.ColliderAt(d.m_index1);
+    touch.fresh = static_cast<int>(fresh_.size()) - 1;
+  }
+  NewContact& c = fresh_[static_cast<std::size_t>(touch.fresh)];
+  for (int p = 0; p < m.getNumContacts(); ++p) {
+    const btManifoldPoint& pt = m.getContactPoint(p);
+    const int index = static_cast<int>(freshPoints_.size());
+    NewPoint& added = freshPoints_.emplace_back();
+    added.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+    added.normal = FromBt(pt.m_normalWorldOnB);
+    added.separation = static_cast<float>(pt.getDistance());
+    added.colliderA = a.ColliderAt(pt.m_index0);
+    added.colliderB = b.ColliderAt(pt.m_index1);
+    if (c.lastPoint < 0) {
+      c.firstPoint = index;
+    } else {
+      freshPoints_[static_cast<std::size_t>(c.lastPoint)].next = index;
+    }
+    c.lastPoint = index;
+  }
 }
 
 void PhysicsWorld::DeliverNewContacts() {
-  struct NewContact {
-    Ref<SceneObject> objectA, objectB;
-    Collision forA, forB;
-  };
-  // Every manifold of a pair that did not touch when the last step ended started since then.
-  std::vector<btPersistentManifold*> manifolds;
-  for (btPersistentManifold* m : started_) {
-    if (const Touch* touch = TouchOf(*m, false); touch && !touch->touched) manifolds.push_back(m);
-  }
-  // clear() wipes every bucket: a step where nothing started must not pay for that.
-  if (!started_.empty()) started_.clear();
-  SortByIndex(manifolds, dispatcher_->getNumManifolds());
-
-  std::vector<NewContact> fresh;
-  for (btPersistentManifold* m : manifolds) {
-    auto* a = static_cast<PhysicsBody*>(m->getBody0()->getUserPointer());
-    auto* b = static_cast<PhysicsBody*>(m->getBody1()->getUserPointer());
+  CollectNewManifolds();
+  fresh_.reserve(newManifolds_.size());
+  std::size_t pointCount = 0;
+  for (const NewManifold& m : newManifolds_)
+    pointCount += static_cast<std::size_t>(m.manifold->getNumContacts());
+  freshPoints_.reserve(pointCount);
+  for (const NewManifold& m : newManifolds_) {
+    auto* a = static_cast<PhysicsBody*>(m.manifold->getBody0()->getUserPointer());
+    auto* b = static_cast<PhysicsBody*>(m.manifold->getBody1()->getUserPointer());
     if (!a->object || !b->object) continue;
-    Touch& touch = *TouchOf(*m, false);
-    if (touch.fresh < 0) {
-      NewContact c;
-      c.objectA = a->object;
-      c.objectB = b->object;
-      c.forA.gameObject = b->object;
-      c.forA.rigidbody = b->rigidbody;
-      c.forB.gameObject = a->object;
-      c.forB.rigidbody = a->rigidbody;
-      // The deepest point gives the velocity of the impact.
-      int deepest = 0;
-      for (int p = 1; p < m->getNumContacts(); ++p) {
-        if (m->getContactPoint(p).getDistance() < m->getContactPoint(deepest).getDistance())
-          deepest = p;
-      }
-      const btManifoldPoint& d = m->getContactPoint(deepest);
-      const btVector3 point = (d.getPositionWorldOnA() + d.getPositionWorldOnB()) * 0.5f;
-      const btVector3 relative = PointVelocity(*b, point) - PointVelocity(*a, point);
-      c.forA.relativeVelocity = FromBt(relative);
-      c.forB.relativeVelocity = FromBt(-relative);
-      c.forA.collider = Ref<Collider>(b->ColliderAt(d.m_index1));
-      c.forB.collider = Ref<Collider>(a->ColliderAt(d.m_index0));
-      touch.fresh = static_cast<int>(fresh.size());
-      fresh.push_back(std::move(c));
-    }
-    NewContact& found = fresh[static_cast<std::size_t>(touch.fresh)];
-    for (int p = 0; p < m->getNumContacts(); ++p) {
-      const btManifoldPoint& pt = m->getContactPoint(p);
-      const Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-      const Vector3 normal = FromBt(pt.m_normalWorldOnB);  // from B towards A
-      Ref<Collider> colliderA(a->ColliderAt(pt.m_index0));
-      Ref<Collider> colliderB(b->ColliderAt(pt.m_index1));
-      found.forA.contacts.push_back(
-          {point, normal, static_cast<float>(pt.getDistance()), colliderA, colliderB});
-      found.forB.contacts.push_back(
-          {point, -normal, static_cast<float>(pt.getDistance()), colliderB, colliderA});
-    }
+    AddNewContact(*m.manifold, *a, *b, touches_.At(m.pair).second);
   }
 
-  // What the pairs that changed hold for the next step; pairs that came apart are forgotten.
-  for (Touches::value_type* pair : changed_) {
-    Touch& touch = pair->second;
+  // What the pairs that changed hold for the next step; pairs that came apart are forgotten
+  // after the walk, which erasing would reorder.
+  for (const std::size_t index : changed_) {
+    auto& [key, touch] = touches_.At(index);
     touch.queued = false;
     touch.fresh = -1;
     touch.touched = touch.manifolds > 0;
-    if (!touch.touched) {
-      const PairKey key = pair->first;
-      touches_.erase(key);
-    }
+    if (!touch.touched) parted_.push_back(key);
   }
   changed_.clear();
+  for (const PairKey& key : parted_) touches_.Erase(key);
+  parted_.clear();
 
-  // Callbacks may add, move or destroy bodies: they run after the walk over Bullet's contacts.
+  if (fresh_.empty()) return;
+  // Callbacks may add, move or destroy bodies, or even step again: they run after the walk over
+  // Bullet's contacts, on the step's own records.
+  std::vector<NewContact> fresh = std::move(fresh_);
+  std::vector<NewPoint> points = std::move(freshPoints_);
+  SendNewContacts(fresh, points);
+  fresh.clear();
+  points.clear();
+  fresh_ = std::move(fresh);
+  freshPoints_ = std::move(points);
+}
+
+void PhysicsWorld::SendNewContacts(const std::vector<NewContact>& fresh,
+                                   const std::vector<NewPoint>& points) {
   World* world = World::TryCurrent();
   if (!world) return;
+  // One Collision refilled for every side: its point list keeps its capacity.
+  Collision collision;
   for (const NewContact& c : fresh) {
-    if (SceneObject* a = c.objectA.get()) world->SendCollisionEnter(*a, c.forA);
-    if (SceneObject* b = c.objectB.get()) world->SendCollisionEnter(*b, c.forB);
+    if (SceneObject* a = c.objectA.get()) {
+      collision.gameObject = c.objectB;
+      collision.rigidbody = c.rigidbodyB;
+      collision.collider = c.colliderB;
+      collision.relativeVelocity = c.relativeVelocity;
+      collision.contacts.clear();
+      for (int p = c.firstPoint; p >= 0; p = points[static_cast<std::size_t>(p)].next) {
+        const NewPoint& pt = points[static_cast<std::size_t>(p)];
+        collision.contacts.push_back(
+            {pt.point, pt.normal, pt.separation, pt.colliderA, pt.colliderB});
+      }
+      world->SendCollisionEnter(*a, collision);
+    }
+    if (SceneObject* b = c.objectB.get()) {
+      collision.gameObject = c.objectA;
+      collision.rigidbody = c.rigidbodyA;
+      collision.collider = c.colliderA;
+      collision.relativeVelocity = -c.relativeVelocity;
+      collision.contacts.clear();
+      for (int p = c.firstPoint; p >= 0; p = points[static_cast<std::size_t>(p)].next) {
+        const NewPoint& pt = points[static_cast<std::size_t>(p)];
+        collision.contacts.push_back(
+            {pt.point, -pt.normal, pt.separation, pt.colliderB, pt.colliderA});
+      }
+      world->SendCollisionEnter(*b, collision);
+    }
   }
 }
 

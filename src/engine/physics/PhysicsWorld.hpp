@@ -11,10 +11,10 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "engine/core/DenseHashMap.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/math/Quaternion.hpp"
 #include "engine/math/Vector3.hpp"
@@ -68,8 +68,8 @@ struct PhysicsBody {
 
   bool dynamic() const { return isDynamic; }
   bool kinematic() const { return isKinematic; }
-  /// The collider of a contact's child index (-1 or out of range: the first).
-  Collider* ColliderAt(int index) const;
+  /// The collider of a contact's child index (-1 or out of range: the first; none: empty).
+  const Ref<Collider>& ColliderAt(int index) const;
 };
 
 class PhysicsWorld {
@@ -126,11 +126,40 @@ class PhysicsWorld {
     int manifolds = 0;     // manifolds of the pair that hold contact points now
     bool touched = false;  // whether it was touching at the end of the last step
     bool queued = false;   // in changed_
-    int fresh = -1;        // index into the step's new contacts, -1: none
+    int fresh = -1;        // index into fresh_, -1: none
   };
-  using Touches = std::unordered_map<PairKey, Touch, PairHash>;
-  /// The pair entry of a manifold of two of our bodies, made when missing; null otherwise.
-  Touch* TouchOf(const btPersistentManifold& manifold, bool make);
+  using Touches = DenseHashMap<PairKey, Touch, PairHash>;
+  struct Started {
+    std::size_t pair = 0;  // the pair's entry in touches_, which only the step's end erases
+  };
+  struct NewManifold {
+    btPersistentManifold* manifold = nullptr;
+    std::size_t pair = 0;  // into touches_
+  };
+  /// A pair that began to touch in the last step, copied out of Bullet's manifolds so that the
+  /// callbacks may change the world. Sides as in the manifold: A is its first body.
+  struct NewContact {
+    Ref<SceneObject> objectA, objectB;
+    Ref<Rigidbody> rigidbodyA, rigidbodyB;
+    Ref<Collider> colliderA, colliderB;   // each side's collider at the deepest point
+    Vector3 relativeVelocity;             // of B minus A, m/s
+    int firstPoint = -1, lastPoint = -1;  // a chain through freshPoints_
+  };
+  struct NewPoint {
+    Vector3 point;
+    Vector3 normal;  // from B towards A
+    float separation = 0;
+    Ref<Collider> colliderA, colliderB;
+    int next = -1;  // the pair's next point in freshPoints_, -1: the last
+  };
+  /// The pair of a manifold between two of our bodies of this world.
+  static std::optional<PairKey> PairOf(const btPersistentManifold& manifold);
+  /// Marks the pair at `index` of touches_ as changed in this step.
+  void Queue(std::size_t index);
+  /// Bullet's new manifolds of pairs that did not touch before, in the dispatcher's order.
+  void CollectNewManifolds();
+  void AddNewContact(btPersistentManifold& manifold, PhysicsBody& a, PhysicsBody& b, Touch& touch);
+  void SendNewContacts(const std::vector<NewContact>& fresh, const std::vector<NewPoint>& points);
 
   Vector3 gravity_{0, -9.81f, 0};
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -144,10 +173,16 @@ class PhysicsWorld {
   std::uint64_t nextId_ = 1;
   // Contacts as Bullet reports their start and end: a pair is new at the end of a step when it
   // touches then and did not at the end of the step before. Only pairs whose manifolds changed
-  // are looked at, so a lasting contact costs nothing.
+  // are looked at, so a lasting contact costs nothing. Flat tables, reused from step to step: a
+  // step on which many bodies land allocates nothing per contact.
   Touches touches_;
-  std::vector<Touches::value_type*> changed_;          // entries stay put in an unordered_map
-  std::unordered_set<btPersistentManifold*> started_;  // since the last step ended, still touching
+  std::vector<std::size_t> changed_;  // indices into touches_ of pairs whose manifolds changed
+  std::vector<PairKey> parted_;       // scratch: changed pairs that no longer touch
+  DenseHashMap<btPersistentManifold*, Started> started_;  // since the last step ended, touching
+  std::vector<NewManifold> newManifolds_;
+  std::vector<NewManifold> byIndex_;  // scratch of the dispatcher's order
+  std::vector<NewContact> fresh_;
+  std::vector<NewPoint> freshPoints_;
   std::uint64_t step_ = 0;
 };
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PhysicsFixture.hpp"
@@ -142,6 +144,52 @@ TEST_F(PhysicsTest, CollisionEnterNamesTheColliderOfACompoundBody) {
   ASSERT_TRUE(harness.StepUntil([&] { return !log->entries.empty(); }, 200));
   EXPECT_EQ(log->entries[0].other, "Wall");
   EXPECT_EQ(log->entries[0].otherCollider, "SphereCollider");
+}
+
+// Each sphere of a dumbbell meets the ground in its own manifold, in the same step as the other
+// dumbbells: one collision per side, holding the points of both spheres.
+TEST_F(PhysicsTest, ACompoundBodyLandingOnTwoCollidersAtOnceGetsOneCollisionWithAllPoints) {
+  struct Points : Component {
+    std::vector<std::vector<std::pair<const Collider*, const Collider*>>> hits;  // (this, other)
+    void OnCollisionEnter(const Collision& c) override {
+      auto& hit = hits.emplace_back();
+      for (const ContactPoint& p : c.contacts)
+        hit.emplace_back(p.thisCollider.get(), p.otherCollider.get());
+    }
+  };
+  SceneObject* ground = Ground();
+  const Collider* plane = ground->GetComponent<PlaneCollider>();
+  auto* groundPoints = ground->AddComponent<Points>();
+  std::vector<SceneObject*> dumbbells;
+  for (int i = 0; i < 5; ++i) {
+    SceneObject* dumbbell = SceneObject::Create("Dumbbell");
+    dumbbell->transform().SetPosition({0, 0.6f, 4.0f * static_cast<float>(i)});
+    dumbbell->AddComponent<SphereCollider>()->SetCenter({-1, 0, 0});
+    dumbbell->AddComponent<SphereCollider>()->SetCenter({1, 0, 0});
+    dumbbell->AddComponent<Rigidbody>();
+    dumbbell->AddComponent<Points>();
+    dumbbells.push_back(dumbbell);
+  }
+
+  ASSERT_TRUE(harness.StepUntil([&] { return !groundPoints->hits.empty(); }, 100));
+  ASSERT_EQ(groundPoints->hits.size(), dumbbells.size()) << "all landed in the same step";
+  for (SceneObject* dumbbell : dumbbells) {
+    const auto& hits = dumbbell->GetComponent<Points>()->hits;
+    ASSERT_EQ(hits.size(), 1u);
+    std::vector<const Collider*> mine;
+    for (const auto& [self, other] : hits[0]) {
+      mine.push_back(self);
+      EXPECT_EQ(other, plane);
+    }
+    for (const Collider* sphere : dumbbell->GetComponents<SphereCollider>())
+      EXPECT_NE(std::find(mine.begin(), mine.end(), sphere), mine.end()) << "each sphere's point";
+  }
+  for (const auto& hit : groundPoints->hits) {
+    EXPECT_EQ(hit.size(), 2u) << "both spheres' points, seen from the ground";
+    for (const auto& [self, other] : hit) EXPECT_EQ(self, plane);
+  }
+  harness.Step(20);
+  EXPECT_EQ(groundPoints->hits.size(), dumbbells.size()) << "resting is no new contact";
 }
 
 TEST_F(PhysicsTest, ACollisionCallbackMayDestroyAndCreateBodies) {
