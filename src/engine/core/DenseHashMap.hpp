@@ -46,10 +46,12 @@ class DenseHashMap {
     if (slots_[hole] == kEmpty) return false;
     const std::uint32_t removed = slots_[hole] - 1;
     // Backward-shift deletion: later entries of the probe run move up, so no tombstones.
-    for (std::size_t next = (hole + 1) & Mask(); slots_[next] != kEmpty; next = (next + 1) & Mask()) {
+    for (std::size_t next = (hole + 1) & Mask(); slots_[next] != kEmpty;
+         next = (next + 1) & Mask()) {
       const std::size_t home = Home(entries_[slots_[next] - 1].first);
       // `next` may move into the hole unless its home lies cyclically in (hole, next].
-      const bool stays = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+      const bool stays =
+          hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
       if (stays) continue;
       slots_[hole] = slots_[next];
       hole = next;
@@ -90,8 +92,8 @@ class DenseHashMap {
   /// Fibonacci hashing: the top bits of the product, so that hashes differing only in their low
   /// bits (aligned pointers, counters) still spread.
   std::size_t Home(const Key& key) const {
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(hash_(key)) * 0x9E3779B97F4A7C15ull) >>
-                                    shift_);
+    return static_cast<std::size_t>(
+        (static_cast<std::uint64_t>(hash_(key)) * 0x9E3779B97F4A7C15ull) >> shift_);
   }
   /// The slot that holds `key`, or the empty slot where it would go. Needs a non-empty index.
   std::size_t SlotOf(const Key& key) const {
@@ -114,7 +116,7 @@ class DenseHashMap {
 
   std::vector<Entry> entries_;
   std::vector<std::uint32_t> slots_;  // a power of two, at most half full
-  int shift_ = 64;                     // 64 - log2(slots_.size())
+  int shift_ = 64;                    // 64 - log2(slots_.size())
   [[no_unique_address]] Hash hash_;
 };
 

@@ -1,11 +1,11 @@
-#include "engine/core/DenseHashMap.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <map>
 #include <random>
 #include <utility>
+
+#include "engine/core/DenseHashMap.hpp"
 
 namespace engine {
 namespace {
