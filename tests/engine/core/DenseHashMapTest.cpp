@@ -42,7 +42,9 @@ void RandomOperationsAgreeWithAnOrderedMap(unsigned seed) {
       } else {
         const auto [index, inserted] = map.TryEmplace(key);
         EXPECT_EQ(inserted, model.count(key) == 0) << "key " << key;
-        if (inserted) EXPECT_EQ(map.At(index).second, 0) << "a new value starts empty";
+        if (inserted) {
+          EXPECT_EQ(map.At(index).second, 0) << "a new value starts empty";
+        }
         map.At(index).second += 1;
         model[key] += 1;
       }
