@@ -36,7 +36,7 @@ int ReadReward(const JsonObject& event) {
       data != nullptr && data->GetObject() != nullptr ? data->GetObject()->Find("reward") : nullptr;
   if (reward == nullptr) throw std::invalid_argument("the event has no data.reward");
   if (const double* number = reward->GetNumber()) return RoundReward(*number);
-  if (const std::string* text = reward->GetString()) {
+  if (const auto text = reward->GetString()) {
     std::istringstream in{std::string(engine::Trim(*text))};
     in.imbue(std::locale::classic());
     double number = 0;
@@ -47,8 +47,7 @@ int ReadReward(const JsonObject& event) {
 
 std::string StringMember(const JsonObject& object, std::string_view key) {
   const JsonValue* value = object.Find(key);
-  const std::string* text = value != nullptr ? value->GetString() : nullptr;
-  return text != nullptr ? *text : std::string();
+  return value != nullptr ? value->AsString() : std::string();
 }
 
 }  // namespace
@@ -60,13 +59,13 @@ AdMessage NativeMessages::ParseAdEvent(const std::string& text) {
   if (event == nullptr) return message;
   message.decoded = true;
   const JsonValue* channel = event->Find("bannerType");
-  const std::string* name = channel != nullptr ? channel->GetString() : nullptr;
-  if (name != nullptr && *name == "interstitial")
+  const auto name = channel != nullptr ? channel->GetString() : std::nullopt;
+  if (name && *name == "interstitial")
     message.channel = AdMessage::Channel::Interstitial;
-  if (name != nullptr && *name == "rewardedVideo") {
+  if (name && *name == "rewardedVideo") {
     message.channel = AdMessage::Channel::RewardedVideo;
   }
-  if (name != nullptr && *name == "innerInApp") message.channel = AdMessage::Channel::InnerInApp;
+  if (name && *name == "innerInApp") message.channel = AdMessage::Channel::InnerInApp;
   message.event = StringMember(*event, "event");
   if (message.channel == AdMessage::Channel::RewardedVideo && message.event == "success") {
     try {

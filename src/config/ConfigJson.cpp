@@ -12,14 +12,14 @@
 namespace ZQConfigsParser {
 namespace {}  // namespace
 
-const std::vector<ConfigJson::Value>& ConfigJson::Elements(const Value& v) {
-  static const std::vector<Value> kNone;
+const ZQUtils::JsonArray& ConfigJson::Elements(const Value& v) {
+  static const ZQUtils::JsonArray kNone;
   const auto* list = v.GetArray();
   return list != nullptr ? *list : kNone;
 }
 
 std::string ConfigJson::TextForm(const Value& v) {
-  if (const auto* text = v.GetString()) return *text;
+  if (const auto text = v.GetString()) return std::string(*text);
   if (const auto* number = v.GetNumber()) return ZQUtils::ZQJSON::NumberText(*number);
   if (const auto* flag = v.GetBool()) return *flag ? "True" : "False";
   if (v.IsArray() || v.IsObject()) return ZQUtils::ZQJSON::JsonEncode(v).value_or(std::string());

@@ -30,7 +30,7 @@ class ConfigJson {
   static std::string AsString(const Value& v) { return v.AsString(); }
   static bool AsBool(const Value& v) { return v.AsBool(); }
   /// Elements of a list; empty for any other value.
-  static const std::vector<Value>& Elements(const Value& v);
+  static const ZQUtils::JsonArray& Elements(const Value& v);
 
   /// The value as text: a text as is, a number as the codec writes it, "True"/"False", the
   /// empty text for none, and JSON text for lists and tables.

@@ -20,7 +20,7 @@ std::optional<std::string> TextForm(const JsonValue* value, std::string& reason)
     return std::nullopt;
   }
   if (const auto* number = value->GetNumber()) return ZQJSON::NumberText(*number);
-  if (const auto* text = value->GetString()) return *text;
+  if (const auto text = value->GetString()) return std::string(*text);
   if (const auto* flag = value->GetBool()) return std::string(*flag ? "True" : "False");
   reason = "the value is not a number";
   return std::nullopt;

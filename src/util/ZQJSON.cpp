@@ -8,100 +8,11 @@
 #include <cstring>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 #include "engine/platform/NumberChars.hpp"
 
 namespace ZQUtils {
-
-// --- JsonObject ---------------------------------------------------------------------------------
-
-namespace {
-/// Tables up to this size are searched linearly; larger ones keep a hash index.
-constexpr std::size_t kIndexThreshold = 16;
-}  // namespace
-
-JsonObject::JsonObject(std::initializer_list<JsonMember> members) {
-  for (const auto& member : members) Set(member.key, member.value);
-}
-
-JsonObject::JsonObject(std::vector<JsonMember>&& uniqueMembers, std::unique_ptr<Index> index)
-    : members_(std::move(uniqueMembers)), index_(std::move(index)) {}
-
-const JsonValue* JsonObject::Find(std::string_view key) const {
-  if (index_) {
-    auto found = index_->find(std::string(key));
-    return found == index_->end() ? nullptr : &members_[found->second].value;
-  }
-  for (const auto& member : members_) {
-    if (member.key == key) return &member.value;
-  }
-  return nullptr;
-}
-
-JsonValue* JsonObject::Find(std::string_view key) {
-  return const_cast<JsonValue*>(static_cast<const JsonObject&>(*this).Find(key));
-}
-
-void JsonObject::Set(std::string key, JsonValue value) {
-  if (JsonValue* existing = Find(key)) {
-    *existing = std::move(value);
-    return;
-  }
-  members_.push_back(JsonMember{std::move(key), std::move(value)});
-  if (index_) {
-    index_->emplace(members_.back().key, members_.size() - 1);
-  } else if (members_.size() > kIndexThreshold) {
-    Reindex();
-  }
-}
-
-bool JsonObject::Erase(std::string_view key) {
-  for (auto it = members_.begin(); it != members_.end(); ++it) {
-    if (it->key == key) {
-      members_.erase(it);
-      Reindex();
-      return true;
-    }
-  }
-  return false;
-}
-
-void JsonObject::Clear() {
-  members_.clear();
-  index_.reset();
-}
-
-void JsonObject::Reindex() {
-  index_.reset();
-  if (members_.size() <= kIndexThreshold) return;
-  index_ = std::make_unique<Index>();
-  index_->reserve(members_.size() * 2);
-  for (std::size_t i = 0; i < members_.size(); ++i) index_->emplace(members_[i].key, i);
-}
-
-bool operator==(const JsonObject& a, const JsonObject& b) { return a.members_ == b.members_; }
-
-// --- JsonValue ----------------------------------------------------------------------------------
-
-bool JsonValue::AsBool(bool fallback) const {
-  const bool* value = GetBool();
-  return value != nullptr ? *value : fallback;
-}
-
-double JsonValue::AsNumber(double fallback) const {
-  const double* value = GetNumber();
-  return value != nullptr ? *value : fallback;
-}
-
-std::string JsonValue::AsString(std::string_view fallback) const {
-  const std::string* value = GetString();
-  return value != nullptr ? *value : std::string(fallback);
-}
-
-const JsonValue* JsonValue::Find(std::string_view key) const {
-  const JsonObject* table = GetObject();
-  return table != nullptr ? table->Find(key) : nullptr;
-}
 
 // --- Decoding -----------------------------------------------------------------------------------
 
@@ -263,9 +174,6 @@ bool ParseNumberText(std::string_view text, double& result) {
   return true;
 }
 
-/// Items of a list kept on the decoder's stack before the list takes storage of its own.
-constexpr std::size_t kStagedItems = 256;
-
 /// 10^0 to 10^22, the powers of ten a double holds exactly.
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -396,13 +304,7 @@ class ZQJSONDecoder {
     itemStack_.clear();
   }
 
-  JsonValue ParseValue() {
-    const int token = LookAhead();
-    if (IsContainer(token)) return ParseContainer(token);
-    JsonValue value;
-    ParseScalar(token, value);
-    return value;
-  }
+  JsonValue ParseValue() { return ParseValueAt(LookAhead()); }
 
  private:
   /// What a string read yields: text (maybe after a failure), or none.
@@ -474,41 +376,32 @@ class ZQJSONDecoder {
     return token;
   }
 
-  static bool IsContainer(int token) {
-    return token == ZQJSON::TOKEN_CURLY_OPEN || token == ZQJSON::TOKEN_SQUARED_OPEN;
-  }
-
-  JsonValue ParseContainer(int token) {
-    return token == ZQJSON::TOKEN_CURLY_OPEN ? ParseObject() : ParseArray();
-  }
-
-  /// Reads the string, number or word that `token` starts into `slot`, which holds none. Lists
-  /// and tables go through `ParseContainer` instead: reading them grows the stacks that `slot`
-  /// may live on.
-  void ParseScalar(int token, JsonValue& slot) {
+  /// Reads the value that `token`, the token at the index, starts.
+  JsonValue ParseValueAt(int token) {
     switch (token) {
-      case ZQJSON::TOKEN_STRING:
-        if (ParseString(slot.variant().emplace<std::string>()) == Outcome::None) {
-          slot.variant().emplace<std::monostate>();
-        }
-        return;
+      case ZQJSON::TOKEN_CURLY_OPEN:
+        return ParseObject();
+      case ZQJSON::TOKEN_SQUARED_OPEN:
+        return ParseArray();
+      case ZQJSON::TOKEN_STRING: {
+        std::string_view text;
+        if (ParseString(text) == Outcome::None) return JsonValue();
+        return JsonValue(text);
+      }
       case ZQJSON::TOKEN_NUMBER:
-        slot.variant().emplace<double>(ParseNumber());
-        return;
+        return JsonValue(ParseNumber());
       case ZQJSON::TOKEN_TRUE:
         p_ += 4;
-        slot.variant().emplace<bool>(true);
-        return;
+        return JsonValue(true);
       case ZQJSON::TOKEN_FALSE:
         p_ += 5;
-        slot.variant().emplace<bool>(false);
-        return;
+        return JsonValue(false);
       case ZQJSON::TOKEN_NULL:
         p_ += 4;
-        return;
+        return JsonValue();
       default:
         success_ = false;
-        return;
+        return JsonValue();
     }
   }
 
@@ -528,8 +421,7 @@ class ZQJSONDecoder {
   }
 
   // Members and items of the open tables and lists are collected on two stacks shared by all
-  // levels, each read in place, and each container is made in one allocation of its final size
-  // when it closes.
+  // levels, and each container is made in one allocation of its final size when it closes.
 
   JsonValue ParseObject() {
     if (!Enter()) return JsonValue();
@@ -550,43 +442,40 @@ class ZQJSONDecoder {
         case ZQJSON::TOKEN_CURLY_CLOSE: {
           ++p_;
           --depth_;
-          std::vector<JsonMember> members(
-              std::make_move_iterator(memberStack_.begin() + static_cast<std::ptrdiff_t>(base)),
-              std::make_move_iterator(memberStack_.end()));
+          JsonValue table(JsonObject(memberStack_.data() + base, memberStack_.size() - base,
+                                     std::move(keys)));
           memberStack_.resize(base);
-          return JsonValue(JsonObject(std::move(members), std::move(keys)));
+          return table;
         }
         default: {
           const std::size_t at = memberStack_.size();
-          JsonMember& member = memberStack_.emplace_back();
-          if (ParseString(member.key) == Outcome::None || !success_) return failObject();
+          std::string_view key;
+          if (ParseString(key) == Outcome::None || !success_) return failObject();
+          memberStack_.emplace_back().key.assign(key);
           if (NextToken() != ZQJSON::TOKEN_COLON) return failObject();
-          const int token = LookAhead();
-          if (IsContainer(token)) {
-            JsonValue child = ParseContainer(token);
-            if (!success_) return failObject();
-            memberStack_[at].value = std::move(child);
-          } else {
-            ParseScalar(token, member.value);
-            if (!success_) return failObject();
-          }
+          // Read before it is stored: a nested container grows the stack.
+          JsonValue value = ParseValueAt(LookAhead());
+          if (!success_) return failObject();
+          memberStack_[at].value = std::move(value);
           // A repeated key keeps its first position and takes the last value.
           const std::size_t count = at - base;
-          const std::string& key = memberStack_[at].key;
+          const std::string& name = memberStack_[at].key;
           std::size_t same = count;
           if (keys) {
-            same = keys->try_emplace(key, count).first->second;
+            same = keys->try_emplace(name, static_cast<std::uint32_t>(count)).first->second;
           } else {
             for (std::size_t i = 0; i < count; ++i) {
-              if (memberStack_[base + i].key == key) {
+              if (memberStack_[base + i].key == name) {
                 same = i;
                 break;
               }
             }
-            if (same == count && count + 1 > kIndexThreshold) {
+            if (same == count && count + 1 > JsonObject::kIndexThreshold) {
               keys = std::make_unique<JsonObject::Index>();
               keys->reserve((count + 1) * 2);
-              for (std::size_t i = 0; i <= count; ++i) keys->emplace(memberStack_[base + i].key, i);
+              for (std::size_t i = 0; i <= count; ++i) {
+                keys->emplace(memberStack_[base + i].key, static_cast<std::uint32_t>(i));
+              }
             }
           }
           if (same != count) {
@@ -602,10 +491,6 @@ class ZQJSONDecoder {
     if (!Enter()) return JsonValue();
     ++p_;  // the "["
     const std::size_t base = itemStack_.size();
-    // A long list moves off the stack into storage of its own, so that its items are not all
-    // moved once more when it closes.
-    JsonValue longList;
-    JsonArray* own = nullptr;
     auto failArray = [&] {
       itemStack_.resize(base);
       return Fail();
@@ -621,40 +506,23 @@ class ZQJSONDecoder {
         case ZQJSON::TOKEN_SQUARED_CLOSE: {
           ++p_;
           --depth_;
-          if (own) return longList;
-          JsonValue list;
-          list.variant().emplace<JsonArray>(
-              std::make_move_iterator(itemStack_.begin() + static_cast<std::ptrdiff_t>(base)),
-              std::make_move_iterator(itemStack_.end()));
+          JsonValue list(JsonArray(itemStack_.data() + base, itemStack_.size() - base));
           itemStack_.resize(base);
           return list;
         }
         default: {
-          if (IsContainer(token)) {
-            JsonValue child = ParseContainer(token);
-            if (!success_) return failArray();
-            (own ? *own : itemStack_).push_back(std::move(child));
-          } else {
-            ParseScalar(token, (own ? *own : itemStack_).emplace_back());
-            if (!success_) return failArray();
-          }
-          if (!own && itemStack_.size() - base > kStagedItems) {
-            own = &longList.variant().emplace<JsonArray>();
-            own->reserve(2 * kStagedItems);
-            own->insert(
-                own->end(),
-                std::make_move_iterator(itemStack_.begin() + static_cast<std::ptrdiff_t>(base)),
-                std::make_move_iterator(itemStack_.end()));
-            itemStack_.resize(base);
-          }
+          // Read before it is stored: a nested container grows the stack.
+          JsonValue item = ParseValueAt(token);
+          if (!success_) return failArray();
+          itemStack_.push_back(std::move(item));
         }
       }
     }
   }
 
-  /// Reads a string into `out`, which is empty. The first non-blank character is taken as the
-  /// opening quote, whatever it is.
-  Outcome ParseString(std::string& out) {
+  /// Reads a string into `out`, a view of the input or of the builder that lasts until the next
+  /// read. The first non-blank character is taken as the opening quote, whatever it is.
+  Outcome ParseString(std::string_view& out) {
     EatWhitespace();
     if (p_ < end_) ++p_;  // the opening quote
     // Most strings have no escapes: take them in one piece.
@@ -663,7 +531,7 @@ class ZQJSONDecoder {
     while (q < end_ && *q != '"' && *q != '\\') ++q;
     if (q == end_) return Unterminated();
     if (*q == '"') {
-      out.append(start, static_cast<std::size_t>(q - start));
+      out = std::string_view(start, static_cast<std::size_t>(q - start));
       p_ = q + 1;
       return Outcome::Text;
     }
@@ -690,7 +558,7 @@ class ZQJSONDecoder {
         if (*p_ == '"') {
           ++p_;
           flushPending();
-          out.assign(builder);
+          out = builder;
           return Outcome::Text;
         }
       }
@@ -705,7 +573,7 @@ class ZQJSONDecoder {
         std::uint32_t unit = 0;
         if (static_cast<std::size_t>(end_ - p_) < 4 || !ParseHex4(p_, unit)) {
           success_ = false;
-          out.clear();
+          out = {};
           return Outcome::Text;
         }
         p_ += 4;

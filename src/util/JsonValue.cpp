@@ -1,0 +1,420 @@
+#include "util/JsonValue.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+
+namespace ZQUtils {
+
+namespace json_detail {
+
+std::uint32_t CheckedCount(std::size_t count) {
+  if (count > std::numeric_limits<std::uint32_t>::max())
+    throw std::length_error("JSON list, table or text too long");
+  return static_cast<std::uint32_t>(count);
+}
+
+std::uint32_t GrownCapacity(std::uint32_t capacity, std::size_t wanted) {
+  constexpr std::size_t kFirst = 4;
+  constexpr std::size_t kMost = std::numeric_limits<std::uint32_t>::max();
+  CheckedCount(wanted);
+  return static_cast<std::uint32_t>(
+      std::min(kMost, std::max({wanted, kFirst, std::size_t{capacity} * 2})));
+}
+
+namespace {
+
+template <class Item, class Extra>
+void DestroyItems(Block<Item, Extra>* block, std::uint32_t count) {
+  if (block == nullptr) return;
+  Item* items = block->items();
+  for (std::uint32_t i = 0; i < count; ++i) items[i].~Item();
+}
+
+/// Moves the first `count` entries of `block` into a new block of `capacity`, with the extra
+/// slot, and frees the old one.
+template <class Item, class Extra>
+void Relocate(typename Block<Item, Extra>::Owner& block, std::uint32_t count,
+              std::uint32_t capacity) {
+  auto grown = Block<Item, Extra>::Make(capacity);
+  if (block) {
+    Item* from = block->items();
+    Item* to = grown->items();
+    for (std::uint32_t i = 0; i < count; ++i) {
+      ::new (static_cast<void*>(to + i)) Item(std::move(from[i]));
+      from[i].~Item();
+    }
+    grown->extra = std::move(block->extra);
+  }
+  block = std::move(grown);
+}
+
+/// A block holding copies of `count` entries at `from`, or none for no entries.
+template <class Item, class Extra>
+typename Block<Item, Extra>::Owner CopyItems(const Item* from, std::uint32_t count) {
+  typename Block<Item, Extra>::Owner block;
+  if (count == 0) return block;
+  block = Block<Item, Extra>::Make(count);
+  std::uint32_t made = 0;
+  try {
+    for (; made < count; ++made) ::new (static_cast<void*>(block->items() + made)) Item(from[made]);
+  } catch (...) {
+    DestroyItems(block.get(), made);
+    throw;
+  }
+  return block;
+}
+
+/// A block holding the `count` entries at `from`, moved, or none for no entries.
+template <class Item, class Extra>
+typename Block<Item, Extra>::Owner MoveItems(Item* from, std::uint32_t count) {
+  typename Block<Item, Extra>::Owner block;
+  if (count == 0) return block;
+  block = Block<Item, Extra>::Make(count);
+  Item* to = block->items();
+  for (std::uint32_t i = 0; i < count; ++i) ::new (static_cast<void*>(to + i)) Item(std::move(from[i]));
+  return block;
+}
+
+}  // namespace
+}  // namespace json_detail
+
+// --- JsonArray ----------------------------------------------------------------------------------
+
+JsonArray::JsonArray(std::initializer_list<JsonValue> items) {
+  block_ = json_detail::CopyItems<JsonValue, json_detail::NoExtra>(
+      items.begin(), json_detail::CheckedCount(items.size()));
+  size_ = static_cast<std::uint32_t>(items.size());
+}
+
+JsonArray::JsonArray(JsonValue* first, std::size_t count)
+    : size_(json_detail::CheckedCount(count)),
+      block_(json_detail::MoveItems<JsonValue, json_detail::NoExtra>(first, size_)) {}
+
+JsonArray::JsonArray(const JsonArray& other)
+    : size_(other.size_),
+      block_(json_detail::CopyItems<JsonValue, json_detail::NoExtra>(other.data(), other.size_)) {}
+
+JsonArray::JsonArray(JsonArray&& other) noexcept
+    : size_(std::exchange(other.size_, 0)), block_(std::move(other.block_)) {}
+
+JsonArray& JsonArray::operator=(const JsonArray& other) {
+  if (this != &other) *this = JsonArray(other);
+  return *this;
+}
+
+JsonArray& JsonArray::operator=(JsonArray&& other) noexcept {
+  if (this != &other) {
+    // Taken first: `other` may be an entry's list inside this one.
+    const std::uint32_t size = std::exchange(other.size_, 0);
+    Block::Owner block = std::move(other.block_);
+    clear();
+    size_ = size;
+    block_ = std::move(block);
+  }
+  return *this;
+}
+
+JsonArray::~JsonArray() { clear(); }
+
+const JsonValue& JsonArray::at(std::size_t i) const {
+  if (i >= size_) throw std::out_of_range("JSON list index out of range");
+  return data()[i];
+}
+
+JsonValue& JsonArray::at(std::size_t i) {
+  return const_cast<JsonValue&>(static_cast<const JsonArray&>(*this).at(i));
+}
+
+void JsonArray::reserve(std::size_t capacity) {
+  if (capacity <= (block_ ? block_->capacity : 0)) return;
+  json_detail::Relocate<JsonValue, json_detail::NoExtra>(
+      block_, size_, json_detail::GrownCapacity(0, capacity));
+}
+
+void JsonArray::Grow() {
+  json_detail::Relocate<JsonValue, json_detail::NoExtra>(
+      block_, size_,
+      json_detail::GrownCapacity(block_ ? block_->capacity : 0, std::size_t{size_} + 1));
+}
+
+void JsonArray::push_back(const JsonValue& value) { emplace_back(value); }
+void JsonArray::push_back(JsonValue&& value) { emplace_back(std::move(value)); }
+
+void JsonArray::pop_back() {
+  --size_;
+  data()[size_].~JsonValue();
+}
+
+void JsonArray::clear() {
+  json_detail::DestroyItems(block_.get(), size_);
+  size_ = 0;
+}
+
+bool operator==(const JsonArray& a, const JsonArray& b) {
+  return a.size_ == b.size_ && std::equal(a.begin(), a.end(), b.begin());
+}
+
+// --- JsonObject ---------------------------------------------------------------------------------
+
+JsonObject::JsonObject(std::initializer_list<JsonMember> members) {
+  for (const auto& member : members) Set(member.key, member.value);
+}
+
+JsonObject::JsonObject(JsonMember* first, std::size_t count, std::unique_ptr<Index> index)
+    : size_(json_detail::CheckedCount(count)),
+      block_(json_detail::MoveItems<JsonMember, std::unique_ptr<Index>>(first, size_)) {
+  if (index && block_) {
+    block_->extra = std::move(index);
+  } else {
+    Reindex();
+  }
+}
+
+JsonObject::JsonObject(const JsonObject& other)
+    : size_(other.size_),
+      block_(json_detail::CopyItems<JsonMember, std::unique_ptr<Index>>(other.data(),
+                                                                         other.size_)) {
+  Reindex();
+}
+
+JsonObject::JsonObject(JsonObject&& other) noexcept
+    : size_(std::exchange(other.size_, 0)), block_(std::move(other.block_)) {}
+
+JsonObject& JsonObject::operator=(const JsonObject& other) {
+  if (this != &other) *this = JsonObject(other);
+  return *this;
+}
+
+JsonObject& JsonObject::operator=(JsonObject&& other) noexcept {
+  if (this != &other) {
+    // Taken first: `other` may be a member's table inside this one.
+    const std::uint32_t size = std::exchange(other.size_, 0);
+    Block::Owner block = std::move(other.block_);
+    json_detail::DestroyItems(block_.get(), size_);
+    size_ = size;
+    block_ = std::move(block);
+  }
+  return *this;
+}
+
+JsonObject::~JsonObject() { json_detail::DestroyItems(block_.get(), size_); }
+
+const JsonValue* JsonObject::Find(std::string_view key) const {
+  if (!block_) return nullptr;
+  const JsonMember* members = block_->items();
+  if (const Index* index = block_->extra.get()) {
+    auto found = index->find(std::string(key));
+    return found == index->end() ? nullptr : &members[found->second].value;
+  }
+  for (std::uint32_t i = 0; i < size_; ++i) {
+    if (members[i].key == key) return &members[i].value;
+  }
+  return nullptr;
+}
+
+JsonValue* JsonObject::Find(std::string_view key) {
+  return const_cast<JsonValue*>(static_cast<const JsonObject&>(*this).Find(key));
+}
+
+void JsonObject::Set(std::string key, JsonValue value) {
+  if (JsonValue* existing = Find(key)) {
+    *existing = std::move(value);
+    return;
+  }
+  Append(std::move(key), std::move(value));
+}
+
+void JsonObject::Append(std::string&& key, JsonValue&& value) {
+  if (!block_ || size_ == block_->capacity) {
+    json_detail::Relocate<JsonMember, std::unique_ptr<Index>>(
+        block_, size_,
+        json_detail::GrownCapacity(block_ ? block_->capacity : 0, std::size_t{size_} + 1));
+  }
+  JsonMember* member =
+      ::new (static_cast<void*>(data() + size_)) JsonMember{std::move(key), std::move(value)};
+  ++size_;
+  if (Index* index = block_->extra.get()) {
+    index->emplace(member->key, size_ - 1);
+  } else if (size_ > kIndexThreshold) {
+    Reindex();
+  }
+}
+
+bool JsonObject::Erase(std::string_view key) {
+  JsonMember* members = data();
+  for (std::uint32_t i = 0; i < size_; ++i) {
+    if (members[i].key != key) continue;
+    std::move(members + i + 1, members + size_, members + i);
+    --size_;
+    members[size_].~JsonMember();
+    Reindex();
+    return true;
+  }
+  return false;
+}
+
+void JsonObject::Clear() {
+  json_detail::DestroyItems(block_.get(), size_);
+  size_ = 0;
+  if (block_) block_->extra.reset();
+}
+
+void JsonObject::Reindex() {
+  if (!block_) return;
+  block_->extra.reset();
+  if (size_ <= kIndexThreshold) return;
+  auto index = std::make_unique<Index>();
+  index->reserve(std::size_t{size_} * 2);
+  const JsonMember* members = block_->items();
+  for (std::uint32_t i = 0; i < size_; ++i) index->emplace(members[i].key, i);
+  block_->extra = std::move(index);
+}
+
+bool operator==(const JsonObject& a, const JsonObject& b) {
+  return a.size_ == b.size_ && std::equal(a.begin(), a.end(), b.begin());
+}
+
+// --- JsonValue ----------------------------------------------------------------------------------
+
+JsonValue::JsonValue(std::string_view text) { SetText(text); }
+
+void JsonValue::SetText(std::string_view text) {
+  if (text.size() <= json_detail::kShortTextCapacity) {
+    ::new (&short_) ShortText{static_cast<json_detail::Tag>(json_detail::kShortText + text.size()), {}};
+    std::copy(text.begin(), text.end(), short_.bytes);
+    return;
+  }
+  const std::uint32_t size = json_detail::CheckedCount(text.size());
+  ::new (&long_) LongText();
+  long_.bytes.reset(new char[text.size()]);
+  std::memcpy(long_.bytes.get(), text.data(), text.size());
+  long_.size = size;
+}
+
+JsonValue::JsonValue(const JsonValue& other) { CopyFrom(other); }
+
+JsonValue& JsonValue::operator=(const JsonValue& other) {
+  if (this != &other) *this = JsonValue(other);
+  return *this;
+}
+
+JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
+  if (this == &other) return *this;
+  if (!OwnsStorage()) {
+    MoveFrom(other);
+    return *this;
+  }
+  // Taken first: `other` may live inside this value.
+  JsonValue taken(std::move(other));
+  Destroy();
+  MoveFrom(taken);
+  return *this;
+}
+
+void JsonValue::MoveFrom(JsonValue& other) noexcept {
+  switch (other.scalar_.tag) {
+    case json_detail::kLongTextTag:
+      ::new (&long_) LongText(std::move(other.long_));
+      break;
+    case json_detail::kArrayTag:
+      ::new (&array_) JsonArray(std::move(other.array_));
+      break;
+    case json_detail::kObjectTag:
+      ::new (&object_) JsonObject(std::move(other.object_));
+      break;
+    default:
+      // Scalars and short texts are plain bytes.
+      std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(JsonValue));
+      return;
+  }
+  other.Destroy();
+  ::new (&other.scalar_) Scalar();
+}
+
+void JsonValue::CopyFrom(const JsonValue& other) {
+  switch (other.scalar_.tag) {
+    case json_detail::kLongTextTag:
+      SetText(*other.GetString());
+      break;
+    case json_detail::kArrayTag:
+      ::new (&array_) JsonArray(other.array_);
+      break;
+    case json_detail::kObjectTag:
+      ::new (&object_) JsonObject(other.object_);
+      break;
+    default:
+      std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(JsonValue));
+      break;
+  }
+}
+
+void JsonValue::Destroy() noexcept {
+  switch (scalar_.tag) {
+    case json_detail::kLongTextTag:
+      long_.~LongText();
+      break;
+    case json_detail::kArrayTag:
+      array_.~JsonArray();
+      break;
+    case json_detail::kObjectTag:
+      object_.~JsonObject();
+      break;
+    default:
+      break;
+  }
+}
+
+JsonKind JsonValue::kind() const {
+  return IsText(scalar_.tag) ? JsonKind::String : static_cast<JsonKind>(scalar_.tag);
+}
+
+std::optional<std::string_view> JsonValue::GetString() const {
+  const json_detail::Tag tag = scalar_.tag;
+  if (tag >= json_detail::kShortText) return std::string_view(short_.bytes, tag - json_detail::kShortText);
+  if (tag == json_detail::kLongTextTag) return std::string_view(long_.bytes.get(), long_.size);
+  return std::nullopt;
+}
+
+bool JsonValue::AsBool(bool fallback) const {
+  const bool* value = GetBool();
+  return value != nullptr ? *value : fallback;
+}
+
+double JsonValue::AsNumber(double fallback) const {
+  const double* value = GetNumber();
+  return value != nullptr ? *value : fallback;
+}
+
+std::string JsonValue::AsString(std::string_view fallback) const {
+  return std::string(GetString().value_or(fallback));
+}
+
+const JsonValue* JsonValue::Find(std::string_view key) const {
+  const JsonObject* table = GetObject();
+  return table != nullptr ? table->Find(key) : nullptr;
+}
+
+bool operator==(const JsonValue& a, const JsonValue& b) {
+  const JsonKind kind = a.kind();
+  if (kind != b.kind()) return false;
+  switch (kind) {
+    case JsonKind::None:
+      return true;
+    case JsonKind::Bool:
+      return a.scalar_.flag == b.scalar_.flag;
+    case JsonKind::Number:
+      return a.scalar_.number == b.scalar_.number;
+    case JsonKind::String:
+      return a.GetString() == b.GetString();
+    case JsonKind::Array:
+      return a.array_ == b.array_;
+    case JsonKind::Object:
+      return a.object_ == b.object_;
+  }
+  return false;
+}
+
+}  // namespace ZQUtils
