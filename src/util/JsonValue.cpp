@@ -97,9 +97,6 @@ JsonArray::JsonArray(const JsonArray& other)
     : size_(other.size_),
       block_(json_detail::CopyItems<JsonValue, json_detail::NoExtra>(other.data(), other.size_)) {}
 
-JsonArray::JsonArray(JsonArray&& other) noexcept
-    : size_(std::exchange(other.size_, 0)), block_(std::move(other.block_)) {}
-
 JsonArray& JsonArray::operator=(const JsonArray& other) {
   if (this != &other) *this = JsonArray(other);
   return *this;
@@ -116,8 +113,6 @@ JsonArray& JsonArray::operator=(JsonArray&& other) noexcept {
   }
   return *this;
 }
-
-JsonArray::~JsonArray() { clear(); }
 
 const JsonValue& JsonArray::at(std::size_t i) const {
   if (i >= size_) throw std::out_of_range("JSON list index out of range");
@@ -180,9 +175,6 @@ JsonObject::JsonObject(const JsonObject& other)
   Reindex();
 }
 
-JsonObject::JsonObject(JsonObject&& other) noexcept
-    : size_(std::exchange(other.size_, 0)), block_(std::move(other.block_)) {}
-
 JsonObject& JsonObject::operator=(const JsonObject& other) {
   if (this != &other) *this = JsonObject(other);
   return *this;
@@ -193,14 +185,14 @@ JsonObject& JsonObject::operator=(JsonObject&& other) noexcept {
     // Taken first: `other` may be a member's table inside this one.
     const std::uint32_t size = std::exchange(other.size_, 0);
     Block::Owner block = std::move(other.block_);
-    json_detail::DestroyItems(block_.get(), size_);
+    DestroyMembers();
     size_ = size;
     block_ = std::move(block);
   }
   return *this;
 }
 
-JsonObject::~JsonObject() { json_detail::DestroyItems(block_.get(), size_); }
+void JsonObject::DestroyMembers() noexcept { json_detail::DestroyItems(block_.get(), size_); }
 
 const JsonValue* JsonObject::Find(std::string_view key) const {
   if (!block_) return nullptr;
@@ -257,7 +249,7 @@ bool JsonObject::Erase(std::string_view key) {
 }
 
 void JsonObject::Clear() {
-  json_detail::DestroyItems(block_.get(), size_);
+  DestroyMembers();
   size_ = 0;
   if (block_) block_->extra.reset();
 }
@@ -312,26 +304,6 @@ JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
   Destroy();
   MoveFrom(taken);
   return *this;
-}
-
-void JsonValue::MoveFrom(JsonValue& other) noexcept {
-  switch (other.scalar_.tag) {
-    case json_detail::kLongTextTag:
-      ::new (&long_) LongText(std::move(other.long_));
-      break;
-    case json_detail::kArrayTag:
-      ::new (&array_) JsonArray(std::move(other.array_));
-      break;
-    case json_detail::kObjectTag:
-      ::new (&object_) JsonObject(std::move(other.object_));
-      break;
-    default:
-      // Scalars and short texts are plain bytes.
-      std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(JsonValue));
-      return;
-  }
-  other.Destroy();
-  ::new (&other.scalar_) Scalar();
 }
 
 void JsonValue::CopyFrom(const JsonValue& other) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -91,10 +92,13 @@ class JsonArray {
   JsonArray() = default;
   JsonArray(std::initializer_list<JsonValue> items);
   JsonArray(const JsonArray& other);
-  JsonArray(JsonArray&& other) noexcept;
+  JsonArray(JsonArray&& other) noexcept
+      : size_(std::exchange(other.size_, 0)), block_(std::move(other.block_)) {}
   JsonArray& operator=(const JsonArray& other);
   JsonArray& operator=(JsonArray&& other) noexcept;
-  ~JsonArray();
+  ~JsonArray() {
+    if (size_ != 0) clear();
+  }
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -147,10 +151,13 @@ class JsonObject {
   JsonObject() = default;
   JsonObject(std::initializer_list<JsonMember> members);
   JsonObject(const JsonObject& other);
-  JsonObject(JsonObject&& other) noexcept;
+  JsonObject(JsonObject&& other) noexcept
+      : size_(std::exchange(other.size_, 0)), block_(std::move(other.block_)) {}
   JsonObject& operator=(const JsonObject& other);
   JsonObject& operator=(JsonObject&& other) noexcept;
-  ~JsonObject();
+  ~JsonObject() {
+    if (size_ != 0) DestroyMembers();
+  }
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -186,6 +193,7 @@ class JsonObject {
   JsonMember* data() { return block_ ? block_->items() : nullptr; }
   const JsonMember* data() const { return block_ ? block_->items() : nullptr; }
   void Append(std::string&& key, JsonValue&& value);
+  void DestroyMembers() noexcept;
   void Reindex();
 
   // The first field is shared with every form of a value (see JsonValue).
@@ -217,7 +225,9 @@ class JsonValue {
   JsonValue(JsonValue&& other) noexcept { MoveFrom(other); }
   JsonValue& operator=(const JsonValue& other);
   JsonValue& operator=(JsonValue&& other) noexcept;
-  ~JsonValue() { Destroy(); }
+  ~JsonValue() {
+    if (OwnsStorage()) Destroy();
+  }
 
   JsonKind kind() const;
   bool IsNone() const { return scalar_.tag == json_detail::kNoneTag; }
@@ -259,8 +269,29 @@ class JsonValue {
   /// Makes the value `text`; the value holds nothing yet.
   void SetText(std::string_view text);
   /// Takes `other`'s form and leaves it none; this value holds nothing yet.
-  void MoveFrom(JsonValue& other) noexcept;
+  void MoveFrom(JsonValue& other) noexcept {
+    switch (other.scalar_.tag) {
+      case json_detail::kLongTextTag:
+        ::new (&long_) LongText(std::move(other.long_));
+        other.long_.~LongText();
+        break;
+      case json_detail::kArrayTag:
+        ::new (&array_) JsonArray(std::move(other.array_));
+        other.array_.~JsonArray();
+        break;
+      case json_detail::kObjectTag:
+        ::new (&object_) JsonObject(std::move(other.object_));
+        other.object_.~JsonObject();
+        break;
+      default:
+        // Scalars and short texts are plain bytes.
+        std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(JsonValue));
+        return;
+    }
+    ::new (&other.scalar_) Scalar();
+  }
   void CopyFrom(const JsonValue& other);
+  /// Ends the live form of a value that owns storage.
   void Destroy() noexcept;
 
   /// None, booleans and numbers.
