@@ -60,8 +60,7 @@ AdMessage NativeMessages::ParseAdEvent(const std::string& text) {
   message.decoded = true;
   const JsonValue* channel = event->Find("bannerType");
   const auto name = channel != nullptr ? channel->GetString() : std::nullopt;
-  if (name && *name == "interstitial")
-    message.channel = AdMessage::Channel::Interstitial;
+  if (name && *name == "interstitial") message.channel = AdMessage::Channel::Interstitial;
   if (name && *name == "rewardedVideo") {
     message.channel = AdMessage::Channel::RewardedVideo;
   }

@@ -74,7 +74,8 @@ typename Block<Item, Extra>::Owner MoveItems(Item* from, std::uint32_t count) {
   if (count == 0) return block;
   block = Block<Item, Extra>::Make(count);
   Item* to = block->items();
-  for (std::uint32_t i = 0; i < count; ++i) ::new (static_cast<void*>(to + i)) Item(std::move(from[i]));
+  for (std::uint32_t i = 0; i < count; ++i)
+    ::new (static_cast<void*>(to + i)) Item(std::move(from[i]));
   return block;
 }
 
@@ -125,8 +126,8 @@ JsonValue& JsonArray::at(std::size_t i) {
 
 void JsonArray::reserve(std::size_t capacity) {
   if (capacity <= (block_ ? block_->capacity : 0)) return;
-  json_detail::Relocate<JsonValue, json_detail::NoExtra>(
-      block_, size_, json_detail::GrownCapacity(0, capacity));
+  json_detail::Relocate<JsonValue, json_detail::NoExtra>(block_, size_,
+                                                         json_detail::GrownCapacity(0, capacity));
 }
 
 void JsonArray::Grow() {
@@ -170,8 +171,8 @@ JsonObject::JsonObject(JsonMember* first, std::size_t count, std::unique_ptr<Ind
 
 JsonObject::JsonObject(const JsonObject& other)
     : size_(other.size_),
-      block_(json_detail::CopyItems<JsonMember, std::unique_ptr<Index>>(other.data(),
-                                                                         other.size_)) {
+      block_(
+          json_detail::CopyItems<JsonMember, std::unique_ptr<Index>>(other.data(), other.size_)) {
   Reindex();
 }
 
@@ -275,7 +276,8 @@ JsonValue::JsonValue(std::string_view text) { SetText(text); }
 
 void JsonValue::SetText(std::string_view text) {
   if (text.size() <= json_detail::kShortTextCapacity) {
-    ::new (&short_) ShortText{static_cast<json_detail::Tag>(json_detail::kShortText + text.size()), {}};
+    ::new (&short_)
+        ShortText{static_cast<json_detail::Tag>(json_detail::kShortText + text.size()), {}};
     std::copy(text.begin(), text.end(), short_.bytes);
     return;
   }
@@ -345,7 +347,8 @@ JsonKind JsonValue::kind() const {
 
 std::optional<std::string_view> JsonValue::GetString() const {
   const json_detail::Tag tag = scalar_.tag;
-  if (tag >= json_detail::kShortText) return std::string_view(short_.bytes, tag - json_detail::kShortText);
+  if (tag >= json_detail::kShortText)
+    return std::string_view(short_.bytes, tag - json_detail::kShortText);
   if (tag == json_detail::kLongTextTag) return std::string_view(long_.bytes.get(), long_.size);
   return std::nullopt;
 }

@@ -51,7 +51,8 @@ struct Block {
     return (sizeof(Block) + alignof(Item) - 1) / alignof(Item) * alignof(Item);
   }
   Item* items() {
-    return std::launder(reinterpret_cast<Item*>(reinterpret_cast<unsigned char*>(this) + ItemsOffset()));
+    return std::launder(
+        reinterpret_cast<Item*>(reinterpret_cast<unsigned char*>(this) + ItemsOffset()));
   }
   const Item* items() const { return const_cast<Block*>(this)->items(); }
 
@@ -65,7 +66,7 @@ struct Block {
 
   /// A block with room for `capacity` entries, none of them made yet.
   static Owner Make(std::uint32_t capacity) {
-    void* raw = ::operator new(ItemsOffset() + std::size_t{capacity} * sizeof(Item));
+    void* raw = ::operator new (ItemsOffset() + std::size_t{capacity} * sizeof(Item));
     Owner block(::new (raw) Block());
     block->capacity = capacity;
     return block;

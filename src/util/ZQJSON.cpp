@@ -442,8 +442,8 @@ class ZQJSONDecoder {
         case ZQJSON::TOKEN_CURLY_CLOSE: {
           ++p_;
           --depth_;
-          JsonValue table(JsonObject(memberStack_.data() + base, memberStack_.size() - base,
-                                     std::move(keys)));
+          JsonValue table(
+              JsonObject(memberStack_.data() + base, memberStack_.size() - base, std::move(keys)));
           memberStack_.resize(base);
           return table;
         }
