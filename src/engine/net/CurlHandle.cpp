@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/net/TransferTexts.hpp"
+
 namespace engine::net_detail {
 namespace {
 void InitCurlOnce() {
@@ -62,6 +64,24 @@ void CurlHandle::Apply(const std::string& url, const TransferOptions& options) {
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
 }
 
+void CurlHandle::SetMethod(const std::string& method, const std::string& body) {
+  CURL* e = easy_.get();
+  if (method == "GET") {
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    return;
+  }
+  if (method == "HEAD") {
+    curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    return;
+  }
+  if (method == "POST")
+    curl_easy_setopt(e, CURLOPT_POST, 1L);
+  else
+    curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+  curl_easy_setopt(e, CURLOPT_POSTFIELDS, body.data());
+  curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+}
+
 size_t CurlHandle::OnHeader(char* data, size_t size, size_t count, void* user) {
   auto* handle = static_cast<CurlHandle*>(user);
   std::string_view line(data, size * count);
@@ -109,12 +129,9 @@ std::string CurlHandle::Detail(CURLcode code) const {
 std::string CurlHandle::FailureText(CURLcode code) const {
   long status = 0;
   curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
-  if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED)
-    return "Answer too large: more than " + std::to_string(maxBodyBytes_) + " bytes";
+  if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) return TooLargeText(maxBodyBytes_);
   if (code == CURLE_HTTP_RETURNED_ERROR || (code == CURLE_OK && status >= 400)) {
-    const std::string_view reason = Reason(statusLine_);
-    return "Bad status " + std::to_string(status) +
-           (reason.empty() ? std::string() : " " + std::string(reason));
+    return BadStatusText(status, Reason(statusLine_));
   }
   switch (code) {
     case CURLE_OK:
@@ -150,11 +167,6 @@ std::string CurlHandle::FailureText(CURLcode code) const {
     default:
       return Detail(code);
   }
-}
-
-std::string UnsupportedUrlText(const TransferOptions& options) {
-  return std::string("Unsupported URL scheme: only ") +
-         (options.allowFileUrls ? "http, https and file" : "http and https") + " are accepted";
 }
 
 }  // namespace engine::net_detail

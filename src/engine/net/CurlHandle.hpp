@@ -27,6 +27,9 @@ class CurlHandle {
   /// Sets the URL and the schemes, time-outs and size limit of `options`. The caller has checked
   /// the URL's scheme with `options.AllowsScheme` (curl would refuse it with a vaguer text).
   void Apply(const std::string& url, const TransferOptions& options);
+  /// Sets the method: GET, HEAD (no body is read), or any other with `body` as the request body
+  /// (which must outlive the transfer).
+  void SetMethod(const std::string& method, const std::string& body);
   /// Replaces the request headers ("Name: value" lines); the list lives as long as the handle.
   void SetHeaders(const std::vector<std::pair<std::string, std::string>>& headers);
   /// Counts `bytes` more of the body against the size limit; false once past it (the body
@@ -60,8 +63,5 @@ class CurlHandle {
   std::size_t bodyBytes_ = 0;
   bool tooLarge_ = false;
 };
-
-/// The text of a URL whose scheme the request does not accept.
-std::string UnsupportedUrlText(const TransferOptions& options);
 
 }  // namespace engine::net_detail

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/net/CurlHandle.hpp"
+#include "engine/net/TransferTexts.hpp"
 #include "engine/net/WebRequest.hpp"
 
 namespace engine {
@@ -62,13 +63,7 @@ WebRequest::Transfer::Transfer(WebRequest& request) {
     throw std::runtime_error(net_detail::UnsupportedUrlText(options));
   CURL* e = handle.get();
   handle.Apply(request.url_, options);
-  if (request.method_ == "POST") {
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, request.body_.data());
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body_.size()));
-  } else {
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-  }
+  handle.SetMethod(request.method_, request.body_);
   handle.SetHeaders(request.headers_);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &request);

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/net/CurlHandle.hpp"
+#include "engine/net/TransferTexts.hpp"
 
 namespace engine {
 namespace {
@@ -76,23 +77,8 @@ long Perform(const HttpRequest& request, StreamState& state) {
   state.handle = &handle;
   CURL* e = handle.get();
   handle.Apply(request.url, options);
-  if (request.method == "GET") {
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-  } else if (request.method == "HEAD") {
-    curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-  } else {
-    if (request.method == "POST") {
-      curl_easy_setopt(e, CURLOPT_POST, 1L);
-    } else {
-      curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-    }
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-  }
-  auto headers = request.headers;
-  if (!request.userAgent.empty()) headers.emplace_back("User-Agent", request.userAgent);
-  if (!request.contentType.empty()) headers.emplace_back("Content-Type", request.contentType);
-  handle.SetHeaders(headers);
+  handle.SetMethod(request.method, request.body);
+  handle.SetHeaders(request.AllHeaders());
   // An error status is a failure of the request, and its page is not the caller's body.
   curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(

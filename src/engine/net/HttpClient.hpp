@@ -51,6 +51,14 @@ struct HttpRequest {
   std::string body;
   /// Time-outs and the body's size limit; file URLs are never accepted here.
   TransferOptions options;
+
+  /// The headers sent: `headers`, then User-Agent and Content-Type when given.
+  std::vector<std::pair<std::string, std::string>> AllHeaders() const {
+    auto all = headers;
+    if (!userAgent.empty()) all.emplace_back("User-Agent", userAgent);
+    if (!contentType.empty()) all.emplace_back("Content-Type", contentType);
+    return all;
+  }
 };
 
 /// A whole answer.
