@@ -195,17 +195,25 @@ void BM_Scale_BodiesLand_Bullet(benchmark::State& state) {
 }
 
 // The engine's own part of the landing step: the engine's step minus bare Bullet's step of the
-// same scene, one right after the other in each iteration (counters: both, in ms).
+// same scene, one right after the other (counters: both, in ms). A difference of two times is
+// noisier than either, so small scenes land several times per iteration.
 void BM_Scale_BodiesLand_EngineOwnPart(benchmark::State& state) {
+  const int runs = std::max(1, 10000 / Size(state));
   double engineSeconds = 0;
   double bulletSeconds = 0;
   for (auto _ : state) {
-    const double engine = EngineLanding(Size(state));
-    const double bullet = BareLanding(Size(state));
-    if (engine < 0 || bullet < 0) state.SkipWithError("the balls did not all land");
+    double engine = 0;
+    double bullet = 0;
+    for (int run = 0; run < runs; ++run) {
+      const double engineRun = EngineLanding(Size(state));
+      const double bulletRun = BareLanding(Size(state));
+      if (engineRun < 0 || bulletRun < 0) state.SkipWithError("the balls did not all land");
+      engine += engineRun / runs;
+      bullet += bulletRun / runs;
+    }
     engineSeconds += engine;
     bulletSeconds += bullet;
-    // Noise can make one step of a tiny scene dearer in Bullet alone: that is no engine time.
+    // Noise can make a tiny scene's step dearer in Bullet alone: that is no engine time.
     state.SetIterationTime(std::max(engine - bullet, 1e-9));
   }
   state.counters["engine_ms"] =

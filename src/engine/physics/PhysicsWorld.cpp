@@ -479,13 +479,13 @@ void PhysicsWorld::DeliverNewContacts() {
   freshPoints_ = std::move(points);
 }
 
-void PhysicsWorld::SendNewContacts(const std::vector<NewContact>& fresh,
-                                   const std::vector<NewPoint>& points) {
+void PhysicsWorld::SendNewContacts(std::vector<NewContact>& fresh, std::vector<NewPoint>& points) {
   World* world = World::TryCurrent();
   if (!world) return;
-  // One Collision refilled for every side: its point list keeps its capacity.
+  // One Collision refilled for every side: its point list keeps its capacity. The first side
+  // copies the handles, the second takes them: each record is read for the last time then.
   Collision collision;
-  for (const NewContact& c : fresh) {
+  for (NewContact& c : fresh) {
     if (SceneObject* a = c.objectA.get()) {
       collision.gameObject = c.objectB;
       collision.rigidbody = c.rigidbodyB;
@@ -500,15 +500,15 @@ void PhysicsWorld::SendNewContacts(const std::vector<NewContact>& fresh,
       world->SendCollisionEnter(*a, collision);
     }
     if (SceneObject* b = c.objectB.get()) {
-      collision.gameObject = c.objectA;
-      collision.rigidbody = c.rigidbodyA;
-      collision.collider = c.colliderA;
+      collision.gameObject = std::move(c.objectA);
+      collision.rigidbody = std::move(c.rigidbodyA);
+      collision.collider = std::move(c.colliderA);
       collision.relativeVelocity = -c.relativeVelocity;
       collision.contacts.clear();
       for (int p = c.firstPoint; p >= 0; p = points[static_cast<std::size_t>(p)].next) {
-        const NewPoint& pt = points[static_cast<std::size_t>(p)];
-        collision.contacts.push_back(
-            {pt.point, -pt.normal, pt.separation, pt.colliderB, pt.colliderA});
+        NewPoint& pt = points[static_cast<std::size_t>(p)];
+        collision.contacts.push_back({pt.point, -pt.normal, pt.separation, std::move(pt.colliderB),
+                                      std::move(pt.colliderA)});
       }
       world->SendCollisionEnter(*b, collision);
     }

@@ -159,7 +159,8 @@ class PhysicsWorld {
   /// Bullet's new manifolds of pairs that did not touch before, in the dispatcher's order.
   void CollectNewManifolds();
   void AddNewContact(btPersistentManifold& manifold, PhysicsBody& a, PhysicsBody& b, Touch& touch);
-  void SendNewContacts(const std::vector<NewContact>& fresh, const std::vector<NewPoint>& points);
+  /// Sends the step's new contacts, using the records up.
+  void SendNewContacts(std::vector<NewContact>& fresh, std::vector<NewPoint>& points);
 
   Vector3 gravity_{0, -9.81f, 0};
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
