@@ -417,8 +417,8 @@ void PhysicsWorld::AddNewContact(btPersistentManifold& m, PhysicsBody& a, Physic
     const btManifoldPoint& d = m.getContactPoint(deepest);
     const btVector3 point = (d.getPositionWorldOnA() + d.getPositionWorldOnB()) * 0.5f;
     c.relativeVelocity = FromBt(PointVelocity(b, point) - PointVelocity(a, point));
-    c.colliderA = a.ColliderAt(d.m_index0);
-    c.colliderB = b.ColliderAt(d.m_index1);
+    // The manifold's points follow in order.
+    c.deepestPoint = static_cast<int>(freshPoints_.size()) + deepest;
     touch.fresh = static_cast<int>(fresh_.size()) - 1;
   }
   NewContact& c = fresh_[static_cast<std::size_t>(touch.fresh)];
@@ -489,7 +489,7 @@ void PhysicsWorld::SendNewContacts(std::vector<NewContact>& fresh, std::vector<N
     if (SceneObject* a = c.objectA.get()) {
       collision.gameObject = c.objectB;
       collision.rigidbody = c.rigidbodyB;
-      collision.collider = c.colliderB;
+      collision.collider = points[static_cast<std::size_t>(c.deepestPoint)].colliderB;
       collision.relativeVelocity = c.relativeVelocity;
       collision.contacts.clear();
       for (int p = c.firstPoint; p >= 0; p = points[static_cast<std::size_t>(p)].next) {
@@ -502,7 +502,7 @@ void PhysicsWorld::SendNewContacts(std::vector<NewContact>& fresh, std::vector<N
     if (SceneObject* b = c.objectB.get()) {
       collision.gameObject = std::move(c.objectA);
       collision.rigidbody = std::move(c.rigidbodyA);
-      collision.collider = std::move(c.colliderA);
+      collision.collider = points[static_cast<std::size_t>(c.deepestPoint)].colliderA;
       collision.relativeVelocity = -c.relativeVelocity;
       collision.contacts.clear();
       for (int p = c.firstPoint; p >= 0; p = points[static_cast<std::size_t>(p)].next) {

@@ -141,9 +141,9 @@ class PhysicsWorld {
   struct NewContact {
     Ref<SceneObject> objectA, objectB;
     Ref<Rigidbody> rigidbodyA, rigidbodyB;
-    Ref<Collider> colliderA, colliderB;   // each side's collider at the deepest point
     Vector3 relativeVelocity;             // of B minus A, m/s
     int firstPoint = -1, lastPoint = -1;  // a chain through freshPoints_
+    int deepestPoint = -1;                // in freshPoints_: its colliders are the contact's
   };
   struct NewPoint {
     Vector3 point;
