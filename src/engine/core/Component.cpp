@@ -51,12 +51,12 @@ void Component::RefreshRunnable() {
 
 TaskId Component::StartTask(Task task) {
   if (!isAlive()) return 0;
-  return owner_->world_->tasks().Start(std::move(task), lifeToken(), true);
+  return owner_->world_->tasks().Start(std::move(task), lifeToken(), tasks_);
 }
 
 bool Component::StopTask(TaskId id) { return owner_->world_->tasks().Stop(id); }
 
-void Component::StopAllTasks() { owner_->world_->tasks().StopOwnedBy(lifeToken()); }
+void Component::StopAllTasks() { owner_->world_->tasks().StopChain(tasks_); }
 
 Component::NamedMethod& Component::MethodEntry(std::string name) {
   if (!methods_) methods_ = std::make_unique<std::vector<NamedMethod>>();

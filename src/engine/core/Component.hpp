@@ -133,6 +133,7 @@ class Component : public Object {
   std::uint64_t creationSequence_ = 0;
   const std::string* typeName_;                        // the registry's copy, never freed
   std::unique_ptr<std::vector<NamedMethod>> methods_;  // only for components that name methods
+  TaskChain tasks_ = 0;                                // its running tasks, for StopAllTasks
 };
 
 }  // namespace engine

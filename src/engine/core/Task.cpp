@@ -1,7 +1,9 @@
 #include "engine/core/Task.hpp"
 
+#include <limits>
 #include <stdexcept>
 
+#include "engine/core/TaskFramePool.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/platform/Guarded.hpp"
 
@@ -9,6 +11,25 @@ namespace engine {
 
 void Task::promise_type::unhandled_exception() {
   Guarded([] { std::rethrow_exception(std::current_exception()); }, "a task");
+}
+
+void* Task::promise_type::operator new(std::size_t size) { return TaskFramePool::Allocate(size); }
+
+void Task::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  TaskFramePool::Free(frame, size);
+}
+
+void Task::promise_type::Wait(std::function<bool()> until, std::int64_t frame) {
+  condition = std::move(until);
+  afterFrame = frame;
+  waiting = true;
+}
+
+bool Task::promise_type::TakeDue() {
+  if (!waiting || Time::frameCount() <= afterFrame || (condition && !condition())) return false;
+  waiting = false;
+  condition = nullptr;
+  return true;
 }
 
 Task& Task::operator=(Task&& other) noexcept {
@@ -30,22 +51,17 @@ bool Task::Awaiter::await_suspend(Handle outer) {
   if (inner.done()) return false;
   // The outer task's wait drives the inner one, so nesting needs nothing from the runner.
   Handle in = inner;
-  outer.promise().ready = [in]() mutable {  // libc++ 13 resumes through a non-const handle
-    auto& ready = in.promise().ready;
-    if (ready && ready()) {
-      ready = nullptr;
-      in.resume();
-    }
-    return in.done();
-  };
+  outer.promise().Wait(
+      [in]() mutable {  // libc++ 13 resumes through a non-const handle
+        if (in.promise().TakeDue()) in.resume();
+        return in.done();
+      },
+      std::numeric_limits<std::int64_t>::min());
   return true;
 }
 
 void WaitCondition::await_suspend(Task::Handle handle) {
-  const auto frame = Time::frameCount();
-  handle.promise().ready = [condition = std::move(condition), frame]() {
-    return Time::frameCount() > frame && (!condition || condition());
-  };
+  handle.promise().Wait(std::move(condition), Time::frameCount());
 }
 
 WaitCondition WaitForSeconds(float seconds) {

@@ -11,6 +11,7 @@
 // frame. A task started on a component ends (its frame is destroyed) with the component; a
 // global task lives until it returns. Never hold a raw pointer to a scene object across co_await.
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -23,8 +24,21 @@ namespace engine {
 class Task {
  public:
   struct promise_type {
-    /// When the task may resume; empty while running or when not waiting.
-    std::function<bool()> ready;
+    /// What the task waits for once the frame `afterFrame` is over; empty: the frame alone.
+    std::function<bool()> condition;
+    /// Frame (`Time::frameCount()`) the wait began in; the lowest value lets any frame pass.
+    std::int64_t afterFrame = 0;
+    /// Suspended in a wait that has not been found over yet.
+    bool waiting = false;
+
+    /// Frames come from a pool shared by all tasks: a scene's many short tasks skip the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
+
+    /// Waits for `until` (empty: for the frame alone) after the current frame.
+    void Wait(std::function<bool()> until, std::int64_t frame);
+    /// True once the wait is over, which it then ends (dropping the condition).
+    bool TakeDue();
 
     Task get_return_object() {
       return Task(coro::coroutine_handle<promise_type>::from_promise(*this));
@@ -83,5 +97,7 @@ WaitCondition WaitWhile(std::function<bool()> condition);
 
 /// Identifies a running task, for `StopTask`.
 using TaskId = std::uint64_t;
+/// What an owner keeps to end all its tasks at once (`TaskRunner::StopChain`); 0: none yet.
+using TaskChain = std::uint64_t;
 
 }  // namespace engine

@@ -1,119 +1,216 @@
 #include "engine/core/TaskRunner.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
+namespace {
+
+constexpr std::uint64_t kSlotBits = 0xFFFFFFFFu;
+
+// Tasks started before this one, this one included.
+std::uint64_t StartOf(TaskId id) { return id >> 32; }
+
+}  // namespace
+
 TaskRunner::~TaskRunner() { Clear(); }
 
-void TaskRunner::Destroy(Task::Handle handle) {
-  if (handle) handle.destroy();
+std::uint32_t TaskRunner::Find(TaskId id) const {
+  const auto slot = static_cast<std::uint32_t>(id & kSlotBits);
+  if (id == 0 || slot >= slots_.size()) return kNone;
+  const Slot& s = slots_[slot];
+  return s.id == id && s.handle ? slot : kNone;
 }
 
-TaskRunner::Running* TaskRunner::Find(TaskId id) {
-  auto it = std::lower_bound(tasks_.begin(), tasks_.end(), id,
-                             [](const Running& r, TaskId wanted) { return r.id < wanted; });
-  return it != tasks_.end() && it->id == id ? &*it : nullptr;
+std::uint32_t TaskRunner::FindChain(TaskChain chain) const {
+  const auto index = static_cast<std::uint32_t>(chain & kSlotBits);
+  if (chain == 0 || index >= chains_.size()) return kNone;
+  return chains_[index].generation == (chain >> 32) ? index : kNone;
 }
 
 TaskId TaskRunner::Start(Task task, std::weak_ptr<const void> owner, bool hasOwner) {
+  return Begin(std::move(task), std::move(owner), hasOwner, nullptr);
+}
+
+TaskId TaskRunner::Start(Task task, std::weak_ptr<const void> owner, TaskChain& chain) {
+  return Begin(std::move(task), std::move(owner), true, &chain);
+}
+
+TaskId TaskRunner::Begin(Task task, std::weak_ptr<const void> owner, bool hasOwner,
+                         TaskChain* chain) {
   Task::Handle handle = task.Release();
   if (!handle) return 0;
-  const TaskId id = ++lastId_;
-  if (const std::shared_ptr<const void> alive = owner.lock(); hasOwner && alive) {
-    OwnedIds& owned = byOwner_[alive.get()];
-    if (owned.ids.size() >= owned.pruneAt) {
-      // Keeps a long-lived owner's list as short as its running tasks, at amortised cost.
-      std::erase_if(owned.ids, [&](TaskId old) {
-        const Running* r = Find(old);
-        return r == nullptr || !r->handle;
-      });
-      owned.pruneAt = std::max<std::size_t>(8, owned.ids.size() * 2);
-    }
-    owned.ids.push_back(id);
+  std::uint32_t slot = free_;
+  if (slot != kNone) {
+    free_ = slots_[slot].next;
+  } else {
+    slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
   }
-  tasks_.push_back(Running{id, handle, std::move(owner), hasOwner});
+  const TaskId id = (++starts_ << 32) | slot;
+  Slot& s = slots_[slot];
+  s.id = id;
+  s.handle = handle;
+  s.owner = std::move(owner);
+  s.hasOwner = hasOwner;
+  s.prev = last_;
+  if (last_ == kNone) {
+    first_ = slot;
+  } else {
+    slots_[last_].next = slot;
+  }
+  last_ = slot;
+  if (chain != nullptr) {
+    std::uint32_t index = FindChain(*chain);
+    if (index == kNone) {
+      index = freeChain_;
+      if (index != kNone) {
+        freeChain_ = chains_[index].last;
+      } else {
+        index = static_cast<std::uint32_t>(chains_.size());
+        chains_.emplace_back();
+      }
+      chains_[index] = Chain{kNone, kNone, ++generations_};
+      *chain = (TaskChain{generations_} << 32) | index;
+    }
+    Chain& c = chains_[index];
+    s.chain = index;
+    s.prevOwned = c.last;
+    if (c.last == kNone) {
+      c.first = slot;
+    } else {
+      slots_[c.last].nextOwned = slot;
+    }
+    c.last = slot;
+  }
+  ++running_;
   Resume(id);
   return id;
 }
 
 void TaskRunner::Resume(TaskId id) {
-  Running* running = Find(id);
-  if (running == nullptr || !running->handle) return;
-  Task::Handle handle = running->handle;
+  const std::uint32_t slot = Find(id);
+  if (slot == kNone) return;
+  const Task::Handle handle = slots_[slot].handle;
   onStack_.push_back(id);
   handle.resume();
   onStack_.pop_back();
-  running = Find(id);  // the task may have started others, so the vector may have moved
-  if (running == nullptr || !running->handle) return;
-  if (handle.done() || running->stopRequested) End(*running);
+  // The task may have started others (the slots may have moved), stopped itself, or cleared all.
+  if (Find(id) == kNone) return;
+  if (handle.done() || slots_[slot].stopRequested) End(slot);
 }
 
-void TaskRunner::End(Running& running) {
-  Destroy(running.handle);
-  running.handle = {};
-  ++ended_;
-  if (ended_ * 2 > tasks_.size()) Compact();
+void TaskRunner::End(std::uint32_t slot) {
+  const Task::Handle handle = std::exchange(slots_[slot].handle, {});
+  --running_;
+  ended_.push_back(slot);
+  handle.destroy();  // the frame's destructors may start and stop tasks
+  Reclaim();
+}
+
+void TaskRunner::Reclaim() {
+  if (depth_ > 0 || !onStack_.empty()) return;
+  for (const std::uint32_t slot : ended_) Unlink(slot);
+  ended_.clear();
+}
+
+void TaskRunner::Unlink(std::uint32_t slot) {
+  Slot& s = slots_[slot];
+  if (s.prev == kNone) {
+    first_ = s.next;
+  } else {
+    slots_[s.prev].next = s.next;
+  }
+  if (s.next == kNone) {
+    last_ = s.prev;
+  } else {
+    slots_[s.next].prev = s.prev;
+  }
+  if (s.chain != kNone) {
+    Chain& c = chains_[s.chain];
+    if (s.prevOwned == kNone) {
+      c.first = s.nextOwned;
+    } else {
+      slots_[s.prevOwned].nextOwned = s.nextOwned;
+    }
+    if (s.nextOwned == kNone) {
+      c.last = s.prevOwned;
+    } else {
+      slots_[s.nextOwned].prevOwned = s.prevOwned;
+    }
+    if (c.first == kNone) c = Chain{kNone, std::exchange(freeChain_, s.chain), 0};
+  }
+  s = Slot{};
+  s.next = free_;
+  free_ = slot;
 }
 
 bool TaskRunner::Stop(TaskId id) {
-  Running* running = Find(id);
-  if (running == nullptr || !running->handle) return false;
+  const std::uint32_t slot = Find(id);
+  if (slot == kNone) return false;
   if (std::find(onStack_.begin(), onStack_.end(), id) != onStack_.end()) {
-    running->stopRequested = true;  // it is on the stack: end it once it suspends
+    slots_[slot].stopRequested = true;  // it is on the stack: end it once it suspends
   } else {
-    End(*running);
+    End(slot);
   }
   return true;
 }
 
-void TaskRunner::StopOwnedBy(const std::weak_ptr<const void>& owner) {
-  // An owner that has died already has no tasks left to stop: they end when next seen.
-  const std::shared_ptr<const void> alive = owner.lock();
-  if (!alive) return;
-  auto it = byOwner_.find(alive.get());
-  if (it == byOwner_.end()) return;
-  const std::vector<TaskId> ids = std::move(it->second.ids);
-  byOwner_.erase(it);
-  for (TaskId id : ids) Stop(id);
+void TaskRunner::StopChain(TaskChain chain) {
+  const std::uint32_t index = FindChain(chain);
+  if (index == kNone) return;
+  // Tasks started while these end (by their frames' destructors) are not part of this round.
+  const std::uint64_t lastStart = starts_;
+  const std::uint64_t clears = clears_;
+  ++depth_;
+  std::uint32_t slot = chains_[index].first;
+  while (slot != kNone && StartOf(slots_[slot].id) <= lastStart) {
+    if (slots_[slot].handle) Stop(slots_[slot].id);
+    if (clears != clears_) break;
+    slot = slots_[slot].nextOwned;
+  }
+  --depth_;
+  Reclaim();
 }
 
 void TaskRunner::ResumeDue() {
+  // Tasks started during the round ran up to their first wait already; they are not part of it.
+  const std::uint64_t lastStart = starts_;
+  const std::uint64_t clears = clears_;
   ++depth_;
-  const std::size_t count = tasks_.size();
-  for (std::size_t i = 0; i < count && i < tasks_.size(); ++i) {
-    if (!tasks_[i].handle) continue;
-    if (tasks_[i].hasOwner && tasks_[i].owner.expired()) {
-      End(tasks_[i]);
-      continue;
+  std::uint32_t slot = first_;
+  while (slot != kNone && StartOf(slots_[slot].id) <= lastStart) {
+    if (slots_[slot].handle) {
+      if (slots_[slot].hasOwner && slots_[slot].owner.expired()) {
+        End(slot);
+      } else if (const TaskId id = slots_[slot].id; slots_[slot].handle.promise().TakeDue()) {
+        Resume(id);
+      }
     }
-    auto& ready = tasks_[i].handle.promise().ready;
-    if (ready && ready()) {
-      tasks_[i].handle.promise().ready = nullptr;
-      Resume(tasks_[i].id);
-    }
+    if (clears != clears_) break;
+    slot = slots_[slot].next;
   }
   --depth_;
-  Compact();
-}
-
-void TaskRunner::Compact() {
-  if (depth_ > 0 || !onStack_.empty()) return;
-  std::erase_if(tasks_, [](const Running& r) { return !r.handle; });
-  ended_ = 0;
+  Reclaim();
 }
 
 void TaskRunner::Clear() {
-  auto tasks = std::move(tasks_);
-  tasks_.clear();
-  byOwner_.clear();
-  ended_ = 0;
-  for (auto& running : tasks) Destroy(running.handle);
-}
-
-std::size_t TaskRunner::count() const {
-  return static_cast<std::size_t>(
-      std::count_if(tasks_.begin(), tasks_.end(), [](const Running& r) { return r.handle; }));
+  std::vector<Task::Handle> handles;
+  handles.reserve(running_);
+  for (std::uint32_t slot = first_; slot != kNone; slot = slots_[slot].next) {
+    if (slots_[slot].handle) handles.push_back(slots_[slot].handle);
+  }
+  slots_.clear();
+  first_ = kNone;
+  last_ = kNone;
+  free_ = kNone;
+  ended_.clear();
+  chains_.clear();
+  freeChain_ = kNone;
+  running_ = 0;
+  ++clears_;
+  for (const Task::Handle handle : handles) handle.destroy();
 }
 
 }  // namespace engine

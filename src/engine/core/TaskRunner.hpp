@@ -2,8 +2,8 @@
 // Runs the tasks of one engine: resumes those whose wait is over, once per frame, and ends the
 // tasks of components that died.
 
+#include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Task.hpp"
@@ -19,46 +19,71 @@ class TaskRunner {
 
   /// Starts `task` at once; it ends early when `owner` expires (an empty owner: global task).
   TaskId Start(Task task, std::weak_ptr<const void> owner, bool hasOwner);
+  /// Starts `task` at once for a living `owner` that may end all its tasks with `StopChain`;
+  /// `chain`, kept by the owner (0 at first), is set to name them.
+  TaskId Start(Task task, std::weak_ptr<const void> owner, TaskChain& chain);
   /// Ends a task now; false when it had already ended.
   bool Stop(TaskId id);
-  /// Ends every task of `owner`.
-  void StopOwnedBy(const std::weak_ptr<const void>& owner);
+  /// Ends every task of `chain` that runs now (those started while they end go on).
+  void StopChain(TaskChain chain);
   /// Resumes every task whose wait is over.
   void ResumeDue();
   /// Ends every task.
   void Clear();
   /// Tasks still running.
-  std::size_t count() const;
+  std::size_t count() const { return running_; }
 
  private:
-  struct Running {
-    TaskId id;
-    Task::Handle handle;
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+
+  // A task's place. Places are reused, so an id is its place (low half) and a start count (high
+  // half): ids grow in start order and never come back.
+  struct Slot {
+    TaskId id = 0;  // 0: free
+    Task::Handle handle;  // empty once ended
     std::weak_ptr<const void> owner;
-    bool hasOwner;
+    std::uint32_t chain = kNone;  // the owner's entry in chains_, kNone when none
+    std::uint32_t prev = kNone;  // start order, over every slot in use
+    std::uint32_t next = kNone;
+    std::uint32_t prevOwned = kNone;  // start order, over the tasks of the same owner
+    std::uint32_t nextOwned = kNone;
+    bool hasOwner = false;
     bool stopRequested = false;
   };
-  static void Destroy(Task::Handle handle);
-  /// The running entry of `id`, or null: tasks_ stays in id order, so this is a binary search.
-  Running* Find(TaskId id);
-  void Resume(TaskId id);
-  /// Ends the entry's task; drops ended entries once they are half the list.
-  void End(Running& running);
-  void Compact();
 
-  struct OwnedIds {
-    std::vector<TaskId> ids;  // may hold tasks that have ended since
-    std::size_t pruneAt = 8;
+  // The tasks of one owner, oldest first, linked through their slots. A free entry has no
+  // generation and links the next free one through `last`.
+  struct Chain {
+    std::uint32_t first = kNone;
+    std::uint32_t last = kNone;
+    std::uint32_t generation = 0;
   };
 
-  std::vector<Running> tasks_;
-  std::size_t ended_ = 0;  // entries of tasks_ whose task has ended
-  // By the address an owner's token pointed to when it started a task: a later owner at the same
-  // address joins the entry of a dead one, whose tasks end anyway once seen expired.
-  std::unordered_map<const void*, OwnedIds> byOwner_;
-  TaskId lastId_ = 0;
+  TaskId Begin(Task task, std::weak_ptr<const void> owner, bool hasOwner, TaskChain* chain);
+  /// The slot of the running task `id`, or kNone.
+  std::uint32_t Find(TaskId id) const;
+  /// The entry of `chain`, or kNone once all its tasks have ended.
+  std::uint32_t FindChain(TaskChain chain) const;
+  void Resume(TaskId id);
+  /// Ends the slot's task; the slot itself is freed by the next `Reclaim`.
+  void End(std::uint32_t slot);
+  /// Frees the slots of ended tasks unless a walk over them, or a task, is under way.
+  void Reclaim();
+  void Unlink(std::uint32_t slot);
+
+  std::vector<Slot> slots_;
+  std::uint32_t first_ = kNone;  // oldest slot in use
+  std::uint32_t last_ = kNone;
+  std::uint32_t free_ = kNone;  // free slots, linked through `next`
+  std::vector<std::uint32_t> ended_;  // slots whose task ended, not yet freed
+  std::vector<Chain> chains_;
+  std::uint32_t freeChain_ = kNone;
+  std::uint32_t generations_ = 0;  // never reused, Clear included, so a stale TaskChain finds none
+  std::uint64_t starts_ = 0;
+  std::size_t running_ = 0;
+  std::uint64_t clears_ = 0;  // lets a walk notice that Clear ran under it
   std::vector<TaskId> onStack_;  // tasks being resumed right now, innermost last
-  int depth_ = 0;
+  int depth_ = 0;  // walks over the slots under way
 };
 
 }  // namespace engine

@@ -338,7 +338,7 @@ void World::DestroyComponentNow(Component& component) {
   component.destroyPending_ = true;
   SyncEnabled(component, true);
   if (component.created_) Guarded([&] { component.OnDestroy(); });
-  tasks_.StopOwnedBy(component.lifeToken());
+  tasks_.StopChain(component.tasks_);
   if (component.methods_) CancelInvokes(component, nullptr);  // only named methods are invoked
   component.EndLife();
   component.runnable_ = false;

@@ -123,6 +123,66 @@ TEST_F(TaskTest, DestroyingOneOwnerEndsOnlyItsTasks) {
   EXPECT_EQ(harness.engine().world().tasks().count(), 2u);
 }
 
+TEST_F(TaskTest, DestroyedComponentsEndTheirTasksInStartOrder) {
+  // Each frame's end is seen by its guard; a guard that starts a task on its dying owner must not
+  // keep the round going (that task ends once its owner is seen gone).
+  struct Guard {
+    std::vector<std::string>* ended;
+    std::string name;
+    Host* restartOn;
+    int* restartDone;
+    ~Guard() {
+      ended->push_back(name);
+      if (restartOn != nullptr) restartOn->StartTask(WaitScaled(10, *restartDone));
+    }
+  };
+  std::vector<std::string> ended;
+  int restartDone = 0;
+  auto task = [](std::vector<std::string>* ended, std::string name, Host* restartOn,
+                 int* restartDone) -> Task {
+    const Guard guard{ended, std::move(name), restartOn, restartDone};
+    co_await engine::WaitForSeconds(10);
+  };
+  Host* hosts[3];
+  for (int i = 0; i < 3; ++i) {
+    hosts[i] = SceneObject::Create("h" + std::to_string(i))->AddComponent<Host>();
+  }
+  for (const char round : {'a', 'b'}) {
+    for (int i = 0; i < 3; ++i) {
+      Host* restartOn = round == 'a' && i == 1 ? hosts[i] : nullptr;
+      hosts[i]->StartTask(task(&ended, std::to_string(i) + round, restartOn, &restartDone));
+    }
+  }
+  harness.Step();
+  engine::Destroy(&hosts[2]->sceneObject());
+  engine::Destroy(&hosts[0]->sceneObject());
+  engine::Destroy(&hosts[1]->sceneObject());
+  harness.Step();
+  EXPECT_EQ(ended, (std::vector<std::string>{"2a", "2b", "0a", "0b", "1a", "1b"}));
+  harness.Step();
+  EXPECT_EQ(harness.engine().world().tasks().count(), 0u);
+}
+
+TEST_F(TaskTest, EndedTasksAndOwnersLeaveNothingALaterOneIsFoundBy) {
+  // A task's place and an owner's list are reused once they are free: what an ended task's id or
+  // a done owner named must not reach the newcomer.
+  Host* early = SceneObject::Create("early")->AddComponent<Host>();
+  int done = 0;
+  const engine::TaskId ended = early->StartTask(WaitScaled(0, done));
+  harness.Step();
+  ASSERT_EQ(done, 1);
+  Host* late = SceneObject::Create("late")->AddComponent<Host>();
+  int frames = 0;
+  const engine::TaskId running = late->StartTask(CountFrames(frames));
+  EXPECT_NE(running, ended);
+  EXPECT_FALSE(early->StopTask(ended));
+  early->StopAllTasks();
+  engine::Destroy(&early->sceneObject());
+  harness.Step(2);
+  EXPECT_EQ(frames, 3);
+  EXPECT_TRUE(late->StopTask(running));
+}
+
 TEST_F(TaskTest, NestedTaskResumesItsCaller) {
   std::vector<int> order;
   auto inner = [](std::vector<int>& order) -> Task {
