@@ -39,11 +39,11 @@ class TaskRunner {
   // A task's place. Places are reused, so an id is its place (low half) and a start count (high
   // half): ids grow in start order and never come back.
   struct Slot {
-    TaskId id = 0;  // 0: free
+    TaskId id = 0;        // 0: free
     Task::Handle handle;  // empty once ended
     std::weak_ptr<const void> owner;
     std::uint32_t chain = kNone;  // the owner's entry in chains_, kNone when none
-    std::uint32_t prev = kNone;  // start order, over every slot in use
+    std::uint32_t prev = kNone;   // start order, over every slot in use
     std::uint32_t next = kNone;
     std::uint32_t prevOwned = kNone;  // start order, over the tasks of the same owner
     std::uint32_t nextOwned = kNone;
@@ -74,16 +74,16 @@ class TaskRunner {
   std::vector<Slot> slots_;
   std::uint32_t first_ = kNone;  // oldest slot in use
   std::uint32_t last_ = kNone;
-  std::uint32_t free_ = kNone;  // free slots, linked through `next`
+  std::uint32_t free_ = kNone;        // free slots, linked through `next`
   std::vector<std::uint32_t> ended_;  // slots whose task ended, not yet freed
   std::vector<Chain> chains_;
   std::uint32_t freeChain_ = kNone;
   std::uint32_t generations_ = 0;  // never reused, Clear included, so a stale TaskChain finds none
   std::uint64_t starts_ = 0;
   std::size_t running_ = 0;
-  std::uint64_t clears_ = 0;  // lets a walk notice that Clear ran under it
+  std::uint64_t clears_ = 0;     // lets a walk notice that Clear ran under it
   std::vector<TaskId> onStack_;  // tasks being resumed right now, innermost last
-  int depth_ = 0;  // walks over the slots under way
+  int depth_ = 0;                // walks over the slots under way
 };
 
 }  // namespace engine

@@ -1,13 +1,13 @@
 // The pool task frames come from: frames of every size stay apart and intact, and a size's
 // blocks go back once its frames are all free.
 
-#include "engine/core/TaskFramePool.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "engine/core/TaskFramePool.hpp"
 
 namespace {
 
