@@ -129,6 +129,30 @@ TEST_F(FrameOrderTest, ComponentAddedDuringFrameStartsBeforeItsFirstUpdate) {
   EXPECT_LT(at("late.start"), at("late.update"));
 }
 
+// A component added by another's start step is started by the same pass, so it already takes
+// part in this frame's per-frame steps.
+TEST_F(FrameOrderTest, ComponentAddedDuringAStartStepStartsInTheSamePass) {
+  class StartSpawner : public Recorder {
+    void OnStart() override {
+      Recorder::OnStart();
+      AddRecorder(&sceneObject(), "added");
+    }
+  };
+  auto& world = engine::World::Current();
+  world.BeginBatch();
+  SceneObject::Create("spawner")->AddComponent<StartSpawner>()->label = "spawner";
+  world.EndBatch();
+  harness.Step();
+  std::vector<std::string> steps;
+  for (const auto& line : journal) {
+    if (!line.ends_with(".physics") && !line.ends_with(".late") && !line.ends_with(".gui"))
+      steps.push_back(line);
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"spawner.create", "spawner.enable", "spawner.start",
+                                             "added.create", "added.enable", "added.start",
+                                             "spawner.update", "added.update"}));
+}
+
 TEST_F(FrameOrderTest, ExecutionOrderThenCreationOrder) {
   class Early : public Recorder {
    public:
