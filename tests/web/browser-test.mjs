@@ -99,10 +99,11 @@ try {
 }
 
 let status = 0;
+let page;
+const lines = [];  // since the last load, for the waits
 try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-  const page = await context.newPage();
-  const lines = [];  // since the last load, for the waits
+  page = await context.newPage();
   const all = [];  // of both loads, for the error check
   page.on("console", (message) => {
     lines.push({ type: message.type(), text: message.text() });
@@ -151,6 +152,12 @@ try {
 } catch (error) {
   console.error("browser test: " + error.message);
   status = 1;
+  // What the page showed and said last, to tell a slow machine from a fault.
+  if (page) {
+    const shot = path.join(outDir, "browser-failure.png");
+    await page.screenshot({ path: shot }).then(() => console.error("browser test: the page at the failure: " + shot), () => {});
+  }
+  for (const line of lines.slice(-15)) console.error(`browser test: [${line.type}] ${line.text}`);
 } finally {
   await browser.close();
   server.close();
