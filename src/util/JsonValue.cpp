@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <ostream>
 #include <stdexcept>
 
 namespace ZQUtils {
@@ -36,16 +37,11 @@ void DestroyItems(Block<Item, Extra>* block, std::uint32_t count) {
 /// Moves the first `count` entries of `block` into a new block of `capacity`, with the extra
 /// slot, and frees the old one.
 template <class Item, class Extra>
-void Relocate(typename Block<Item, Extra>::Owner& block, std::uint32_t count,
-              std::uint32_t capacity) {
+void Regrow(typename Block<Item, Extra>::Owner& block, std::uint32_t count,
+            std::uint32_t capacity) {
   auto grown = Block<Item, Extra>::Make(capacity);
   if (block) {
-    Item* from = block->items();
-    Item* to = grown->items();
-    for (std::uint32_t i = 0; i < count; ++i) {
-      ::new (static_cast<void*>(to + i)) Item(std::move(from[i]));
-      from[i].~Item();
-    }
+    Relocate(grown->items(), block->items(), count);
     grown->extra = std::move(block->extra);
   }
   block = std::move(grown);
@@ -67,20 +63,51 @@ typename Block<Item, Extra>::Owner CopyItems(const Item* from, std::uint32_t cou
   return block;
 }
 
-/// A block holding the `count` entries at `from`, moved, or none for no entries.
+/// A block holding the `count` entries at `from`, moved, or none for no entries. The entries
+/// at `from` are left empty.
 template <class Item, class Extra>
 typename Block<Item, Extra>::Owner MoveItems(Item* from, std::uint32_t count) {
   typename Block<Item, Extra>::Owner block;
   if (count == 0) return block;
   block = Block<Item, Extra>::Make(count);
-  Item* to = block->items();
-  for (std::uint32_t i = 0; i < count; ++i)
-    ::new (static_cast<void*>(to + i)) Item(std::move(from[i]));
+  Relocate(block->items(), from, count);
+  for (std::uint32_t i = 0; i < count; ++i) ::new (static_cast<void*>(from + i)) Item();
   return block;
 }
 
 }  // namespace
 }  // namespace json_detail
+
+// --- JsonText -----------------------------------------------------------------------------------
+
+JsonText::JsonText(std::string_view text) {
+  if (text.size() <= json_detail::kShortTextCapacity) {
+    ::new (&short_) ShortText();
+    short_.tag = static_cast<json_detail::Tag>(json_detail::kShortText + text.size());
+    std::copy(text.begin(), text.end(), short_.bytes);
+    return;
+  }
+  const std::uint32_t size = json_detail::CheckedCount(text.size());
+  ::new (&long_) LongText();
+  long_.bytes.reset(new char[size]);
+  std::memcpy(long_.bytes.get(), text.data(), size);
+  long_.size = size;
+}
+
+JsonText& JsonText::operator=(const JsonText& other) {
+  if (this != &other) *this = JsonText(other);
+  return *this;
+}
+
+JsonText& JsonText::operator=(JsonText&& other) noexcept {
+  if (this != &other) {
+    this->~JsonText();
+    Take(other);
+  }
+  return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const JsonText& text) { return out << text.view(); }
 
 // --- JsonArray ----------------------------------------------------------------------------------
 
@@ -126,12 +153,12 @@ JsonValue& JsonArray::at(std::size_t i) {
 
 void JsonArray::reserve(std::size_t capacity) {
   if (capacity <= (block_ ? block_->capacity : 0)) return;
-  json_detail::Relocate<JsonValue, json_detail::NoExtra>(block_, size_,
+  json_detail::Regrow<JsonValue, json_detail::NoExtra>(block_, size_,
                                                          json_detail::GrownCapacity(0, capacity));
 }
 
 void JsonArray::Grow() {
-  json_detail::Relocate<JsonValue, json_detail::NoExtra>(
+  json_detail::Regrow<JsonValue, json_detail::NoExtra>(
       block_, size_,
       json_detail::GrownCapacity(block_ ? block_->capacity : 0, std::size_t{size_} + 1));
 }
@@ -212,25 +239,25 @@ JsonValue* JsonObject::Find(std::string_view key) {
   return const_cast<JsonValue*>(static_cast<const JsonObject&>(*this).Find(key));
 }
 
-void JsonObject::Set(std::string key, JsonValue value) {
+void JsonObject::Set(std::string_view key, JsonValue value) {
   if (JsonValue* existing = Find(key)) {
     *existing = std::move(value);
     return;
   }
-  Append(std::move(key), std::move(value));
+  Append(key, std::move(value));
 }
 
-void JsonObject::Append(std::string&& key, JsonValue&& value) {
+void JsonObject::Append(std::string_view key, JsonValue&& value) {
   if (!block_ || size_ == block_->capacity) {
-    json_detail::Relocate<JsonMember, std::unique_ptr<Index>>(
+    json_detail::Regrow<JsonMember, std::unique_ptr<Index>>(
         block_, size_,
         json_detail::GrownCapacity(block_ ? block_->capacity : 0, std::size_t{size_} + 1));
   }
   JsonMember* member =
-      ::new (static_cast<void*>(data() + size_)) JsonMember{std::move(key), std::move(value)};
+      ::new (static_cast<void*>(data() + size_)) JsonMember{JsonText(key), std::move(value)};
   ++size_;
   if (Index* index = block_->extra.get()) {
-    index->emplace(member->key, size_ - 1);
+    index->emplace(std::string(member->key.view()), size_ - 1);
   } else if (size_ > kIndexThreshold) {
     Reindex();
   }
@@ -262,7 +289,7 @@ void JsonObject::Reindex() {
   auto index = std::make_unique<Index>();
   index->reserve(std::size_t{size_} * 2);
   const JsonMember* members = block_->items();
-  for (std::uint32_t i = 0; i < size_; ++i) index->emplace(members[i].key, i);
+  for (std::uint32_t i = 0; i < size_; ++i) index->emplace(std::string(members[i].key.view()), i);
   block_->extra = std::move(index);
 }
 
@@ -271,22 +298,6 @@ bool operator==(const JsonObject& a, const JsonObject& b) {
 }
 
 // --- JsonValue ----------------------------------------------------------------------------------
-
-JsonValue::JsonValue(std::string_view text) { SetText(text); }
-
-void JsonValue::SetText(std::string_view text) {
-  if (text.size() <= json_detail::kShortTextCapacity) {
-    ::new (&short_)
-        ShortText{static_cast<json_detail::Tag>(json_detail::kShortText + text.size()), {}};
-    std::copy(text.begin(), text.end(), short_.bytes);
-    return;
-  }
-  const std::uint32_t size = json_detail::CheckedCount(text.size());
-  ::new (&long_) LongText();
-  long_.bytes.reset(new char[text.size()]);
-  std::memcpy(long_.bytes.get(), text.data(), text.size());
-  long_.size = size;
-}
 
 JsonValue::JsonValue(const JsonValue& other) { CopyFrom(other); }
 
@@ -311,7 +322,7 @@ JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
 void JsonValue::CopyFrom(const JsonValue& other) {
   switch (other.scalar_.tag) {
     case json_detail::kLongTextTag:
-      SetText(*other.GetString());
+      ::new (&text_) JsonText(other.text_);
       break;
     case json_detail::kArrayTag:
       ::new (&array_) JsonArray(other.array_);
@@ -328,7 +339,7 @@ void JsonValue::CopyFrom(const JsonValue& other) {
 void JsonValue::Destroy() noexcept {
   switch (scalar_.tag) {
     case json_detail::kLongTextTag:
-      long_.~LongText();
+      text_.~JsonText();
       break;
     case json_detail::kArrayTag:
       array_.~JsonArray();
@@ -346,11 +357,8 @@ JsonKind JsonValue::kind() const {
 }
 
 std::optional<std::string_view> JsonValue::GetString() const {
-  const json_detail::Tag tag = scalar_.tag;
-  if (tag >= json_detail::kShortText)
-    return std::string_view(short_.bytes, tag - json_detail::kShortText);
-  if (tag == json_detail::kLongTextTag) return std::string_view(long_.bytes.get(), long_.size);
-  return std::nullopt;
+  if (!IsString()) return std::nullopt;
+  return text_.view();
 }
 
 bool JsonValue::AsBool(bool fallback) const {

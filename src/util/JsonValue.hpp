@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <span>
@@ -81,7 +82,70 @@ std::uint32_t CheckedCount(std::size_t count);
 
 struct NoExtra {};
 
+/// Moves the object at `from` to `to`, where nothing lives yet, by copying its bytes; the
+/// object at `from` is then over and must be made anew or left alone, never destroyed. Texts,
+/// values, lists and tables can move so: each is a tag and plain data or pointers it owns,
+/// none points into itself.
+template <class T>
+void Relocate(T* to, T* from, std::size_t count = 1) {
+  if (count != 0) std::memcpy(static_cast<void*>(to), static_cast<const void*>(from), count * sizeof(T));
+}
+
 }  // namespace json_detail
+
+/// Text of a value or of a table's key: up to `kShortTextCapacity` bytes inside the object,
+/// longer texts in storage of their own. Reads and compares as a std::string_view.
+class JsonText {
+ public:
+  /// Empty.
+  JsonText() : short_() {}
+  JsonText(std::string_view text);
+  JsonText(const char* text) : JsonText(std::string_view(text)) {}
+  JsonText(const std::string& text) : JsonText(std::string_view(text)) {}
+  JsonText(const JsonText& other) : JsonText(other.view()) {}
+  JsonText(JsonText&& other) noexcept { Take(other); }
+  JsonText& operator=(const JsonText& other);
+  JsonText& operator=(JsonText&& other) noexcept;
+  ~JsonText() {
+    if (short_.tag == json_detail::kLongTextTag) long_.~LongText();
+  }
+
+  /// The bytes; the view lasts until the text changes.
+  std::string_view view() const {
+    if (short_.tag == json_detail::kLongTextTag) return {long_.bytes.get(), long_.size};
+    return {short_.bytes, static_cast<std::size_t>(short_.tag - json_detail::kShortText)};
+  }
+  operator std::string_view() const { return view(); }
+  std::size_t size() const { return view().size(); }
+  bool empty() const { return size() == 0; }
+
+  friend bool operator==(const JsonText& a, std::string_view b) { return a.view() == b; }
+  friend std::ostream& operator<<(std::ostream& out, const JsonText& text);
+
+ private:
+  /// Takes `other`'s bytes and leaves it empty; this text holds nothing yet.
+  void Take(JsonText& other) noexcept {
+    json_detail::Relocate(this, &other);
+    ::new (&other.short_) ShortText();
+  }
+
+  /// Up to `kShortTextCapacity` bytes; the length is in the tag.
+  struct ShortText {
+    json_detail::Tag tag = json_detail::kShortText;
+    char bytes[json_detail::kShortTextCapacity] = {};
+  };
+  struct LongText {
+    json_detail::Tag tag = json_detail::kLongTextTag;
+    std::uint32_t size = 0;
+    std::unique_ptr<char[]> bytes;
+  };
+
+  // Both forms start with the tag, which is also the tag of a value holding the text.
+  union {
+    ShortText short_;
+    LongText long_;
+  };
+};
 
 /// List of values, in order. Iterators and pointers to entries are invalidated by growth.
 class JsonArray {
@@ -172,7 +236,7 @@ class JsonObject {
   JsonValue* Find(std::string_view key);
   bool Contains(std::string_view key) const { return Find(key) != nullptr; }
   /// Sets `key` to `value`: replaces an existing value, else appends.
-  void Set(std::string key, JsonValue value);
+  void Set(std::string_view key, JsonValue value);
   /// Removes `key`; false when it was absent.
   bool Erase(std::string_view key);
   void Clear();
@@ -193,7 +257,7 @@ class JsonObject {
   JsonObject(JsonMember* first, std::size_t count, std::unique_ptr<Index> index);
   JsonMember* data() { return block_ ? block_->items() : nullptr; }
   const JsonMember* data() const { return block_ ? block_->items() : nullptr; }
-  void Append(std::string&& key, JsonValue&& value);
+  void Append(std::string_view key, JsonValue&& value);
   void DestroyMembers() noexcept;
   void Reindex();
 
@@ -217,8 +281,9 @@ class JsonValue {
     scalar_.number = static_cast<double>(number);
   }
   JsonValue(const char* text) : JsonValue(std::string_view(text)) {}
-  JsonValue(std::string_view text);
-  JsonValue(const std::string& text) : JsonValue(std::string_view(text)) {}
+  JsonValue(std::string_view text) : text_(text) {}
+  JsonValue(const std::string& text) : text_(text) {}
+  JsonValue(JsonText text) : text_(std::move(text)) {}
   JsonValue(JsonArray list) : array_(std::move(list)) {}
   JsonValue(JsonObject table) : object_(std::move(table)) {}
 
@@ -267,28 +332,9 @@ class JsonValue {
     return scalar_.tag == json_detail::kLongTextTag || scalar_.tag == json_detail::kArrayTag ||
            scalar_.tag == json_detail::kObjectTag;
   }
-  /// Makes the value `text`; the value holds nothing yet.
-  void SetText(std::string_view text);
   /// Takes `other`'s form and leaves it none; this value holds nothing yet.
   void MoveFrom(JsonValue& other) noexcept {
-    switch (other.scalar_.tag) {
-      case json_detail::kLongTextTag:
-        ::new (&long_) LongText(std::move(other.long_));
-        other.long_.~LongText();
-        break;
-      case json_detail::kArrayTag:
-        ::new (&array_) JsonArray(std::move(other.array_));
-        other.array_.~JsonArray();
-        break;
-      case json_detail::kObjectTag:
-        ::new (&object_) JsonObject(std::move(other.object_));
-        other.object_.~JsonObject();
-        break;
-      default:
-        // Scalars and short texts are plain bytes.
-        std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(JsonValue));
-        return;
-    }
+    json_detail::Relocate(this, &other);
     ::new (&other.scalar_) Scalar();
   }
   void CopyFrom(const JsonValue& other);
@@ -302,23 +348,10 @@ class JsonValue {
     double number = 0;
     explicit Scalar(json_detail::Tag kind = json_detail::kNoneTag) : tag(kind) {}
   };
-  /// Text of up to `kShortTextCapacity` bytes; its length is in the tag.
-  struct ShortText {
-    json_detail::Tag tag;
-    char bytes[json_detail::kShortTextCapacity];
-  };
-  /// Longer text.
-  struct LongText {
-    json_detail::Tag tag = json_detail::kLongTextTag;
-    std::uint32_t size = 0;
-    std::unique_ptr<char[]> bytes;
-  };
-
   // Every form starts with its tag, so the tag of the live form can be read through any.
   union {
     Scalar scalar_;
-    ShortText short_;
-    LongText long_;
+    JsonText text_;
     JsonArray array_;
     JsonObject object_;
   };
@@ -328,7 +361,7 @@ static_assert(sizeof(JsonValue) == 16, "values are 16 bytes");
 
 /// One entry of a table.
 struct JsonMember {
-  std::string key;
+  JsonText key;
   JsonValue value;
   friend bool operator==(const JsonMember&, const JsonMember&) = default;
 };

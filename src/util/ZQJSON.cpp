@@ -451,7 +451,7 @@ class ZQJSONDecoder {
           const std::size_t at = memberStack_.size();
           std::string_view key;
           if (ParseString(key) == Outcome::None || !success_) return failObject();
-          memberStack_.emplace_back().key.assign(key);
+          memberStack_.emplace_back().key = JsonText(key);
           if (NextToken() != ZQJSON::TOKEN_COLON) return failObject();
           // Read before it is stored: a nested container grows the stack.
           JsonValue value = ParseValueAt(LookAhead());
@@ -459,13 +459,14 @@ class ZQJSONDecoder {
           memberStack_[at].value = std::move(value);
           // A repeated key keeps its first position and takes the last value.
           const std::size_t count = at - base;
-          const std::string& name = memberStack_[at].key;
+          const std::string_view name = memberStack_[at].key.view();
           std::size_t same = count;
           if (keys) {
-            same = keys->try_emplace(name, static_cast<std::uint32_t>(count)).first->second;
+            same = keys->try_emplace(std::string(name), static_cast<std::uint32_t>(count))
+                       .first->second;
           } else {
             for (std::size_t i = 0; i < count; ++i) {
-              if (memberStack_[base + i].key == name) {
+              if (memberStack_[base + i].key.view() == name) {
                 same = i;
                 break;
               }
@@ -474,7 +475,8 @@ class ZQJSONDecoder {
               keys = std::make_unique<JsonObject::Index>();
               keys->reserve((count + 1) * 2);
               for (std::size_t i = 0; i <= count; ++i) {
-                keys->emplace(memberStack_[base + i].key, static_cast<std::uint32_t>(i));
+                keys->emplace(std::string(memberStack_[base + i].key.view()),
+                              static_cast<std::uint32_t>(i));
               }
             }
           }
