@@ -27,6 +27,58 @@ std::uint32_t GrownCapacity(std::uint32_t capacity, std::size_t wanted) {
 
 namespace {
 
+/// Bytes of a chunk, and the largest block carved from one: larger blocks are allocated alone,
+/// so that at most this much of a chunk goes unused.
+constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
+constexpr std::size_t kLargestCarved = 2048;
+/// Added to a chunk's count while a carver hands out its blocks, so that blocks freed
+/// meanwhile never bring the count to zero.
+constexpr std::int64_t kCarvingBias = std::int64_t{1} << 40;
+/// Where a chunk's blocks start, past its count.
+constexpr std::size_t kChunkHeader = 16;
+static_assert(sizeof(Chunk) <= kChunkHeader);
+
+}  // namespace
+
+void ReleaseChunk(Chunk* chunk) noexcept {
+  if (chunk->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    chunk->~Chunk();
+    ::operator delete(static_cast<void*>(chunk));
+  }
+}
+
+void* Carver::Take(std::size_t bytes, Chunk*& chunk) {
+  if (bytes > kLargestCarved) {
+    chunk = nullptr;
+    return ::operator new(bytes);
+  }
+  if (chunk_ == nullptr || static_cast<std::size_t>(end_ - next_) < bytes) {
+    Retire();
+    auto* raw = static_cast<unsigned char*>(::operator new(kChunkBytes));
+    chunk_ = ::new (raw) Chunk{kCarvingBias};
+    next_ = raw + kChunkHeader;
+    end_ = raw + kChunkBytes;
+  }
+  void* block = next_;
+  next_ += bytes;
+  ++handedOut_;
+  chunk = chunk_;
+  return block;
+}
+
+void Carver::Retire() noexcept {
+  if (chunk_ == nullptr) return;
+  const std::int64_t change = handedOut_ - kCarvingBias;
+  if (chunk_->references.fetch_add(change, std::memory_order_acq_rel) + change == 0) {
+    chunk_->~Chunk();
+    ::operator delete(static_cast<void*>(chunk_));
+  }
+  chunk_ = nullptr;
+  handedOut_ = 0;
+}
+
+namespace {
+
 template <class Item, class Extra>
 void DestroyItems(Block<Item, Extra>* block, std::uint32_t count) {
   if (block == nullptr) return;
@@ -66,10 +118,10 @@ typename Block<Item, Extra>::Owner CopyItems(const Item* from, std::uint32_t cou
 /// A block holding the `count` entries at `from`, moved, or none for no entries. The entries
 /// at `from` are left empty.
 template <class Item, class Extra>
-typename Block<Item, Extra>::Owner MoveItems(Item* from, std::uint32_t count) {
+typename Block<Item, Extra>::Owner MoveItems(Item* from, std::uint32_t count, Carver& carver) {
   typename Block<Item, Extra>::Owner block;
   if (count == 0) return block;
-  block = Block<Item, Extra>::Make(count);
+  block = Block<Item, Extra>::Make(count, carver);
   Relocate(block->items(), from, count);
   for (std::uint32_t i = 0; i < count; ++i) ::new (static_cast<void*>(from + i)) Item();
   return block;
@@ -117,9 +169,9 @@ JsonArray::JsonArray(std::initializer_list<JsonValue> items) {
   size_ = static_cast<std::uint32_t>(items.size());
 }
 
-JsonArray::JsonArray(JsonValue* first, std::size_t count)
+JsonArray::JsonArray(JsonValue* first, std::size_t count, json_detail::Carver& carver)
     : size_(json_detail::CheckedCount(count)),
-      block_(json_detail::MoveItems<JsonValue, json_detail::NoExtra>(first, size_)) {}
+      block_(json_detail::MoveItems<JsonValue, json_detail::NoExtra>(first, size_, carver)) {}
 
 JsonArray::JsonArray(const JsonArray& other)
     : size_(other.size_),
@@ -186,9 +238,10 @@ JsonObject::JsonObject(std::initializer_list<JsonMember> members) {
   for (const auto& member : members) Set(member.key, member.value);
 }
 
-JsonObject::JsonObject(JsonMember* first, std::size_t count, std::unique_ptr<Index> index)
+JsonObject::JsonObject(JsonMember* first, std::size_t count, std::unique_ptr<Index> index,
+                       json_detail::Carver& carver)
     : size_(json_detail::CheckedCount(count)),
-      block_(json_detail::MoveItems<JsonMember, std::unique_ptr<Index>>(first, size_)) {
+      block_(json_detail::MoveItems<JsonMember, std::unique_ptr<Index>>(first, size_, carver)) {
   if (index && block_) {
     block_->extra = std::move(index);
   } else {

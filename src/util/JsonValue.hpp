@@ -3,6 +3,7 @@
 // value 16 bytes. Short texts live inside the value; lists and tables keep their entries in one
 // block each, so that a decoded tree takes few allocations and little memory.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -40,16 +41,55 @@ constexpr Tag kShortText = 6;
 /// Longest text kept inside a value, in bytes.
 constexpr std::size_t kShortTextCapacity = 15;
 
+/// A run of memory that a decoder carves the blocks of its lists and tables from, so that a
+/// decoded tree takes few allocations. It is freed when its last block goes, on any thread.
+struct Chunk {
+  /// Blocks still alive, plus a large bias while a carver still hands out blocks of it.
+  std::atomic<std::int64_t> references;
+};
+
+/// Ends one block's share of `chunk`; the last frees it.
+void ReleaseChunk(Chunk* chunk) noexcept;
+
+/// Hands out the memory of blocks from chunks in turn, on one thread. Blocks larger than a
+/// small part of a chunk are allocated alone.
+class Carver {
+ public:
+  Carver() = default;
+  Carver(const Carver&) = delete;
+  Carver& operator=(const Carver&) = delete;
+  ~Carver() { Retire(); }
+
+  /// Memory for `bytes` (a multiple of 8), with the chunk it belongs to, or null as `chunk`
+  /// when it was allocated alone.
+  void* Take(std::size_t bytes, Chunk*& chunk);
+
+ private:
+  /// Stops handing out blocks of the current chunk.
+  void Retire() noexcept;
+
+  Chunk* chunk_ = nullptr;
+  unsigned char* next_ = nullptr;
+  unsigned char* end_ = nullptr;
+  /// Blocks handed out of the current chunk.
+  std::int64_t handedOut_ = 0;
+};
+
 /// The storage of a list's or table's entries: one allocation holding the capacity, an extra
 /// slot of the owner's and room for `capacity` entries. The owner counts and destroys the
 /// entries; the block only frees the memory.
 template <class Item, class Extra>
 struct Block {
   std::uint32_t capacity = 0;
+  /// The chunk the block was carved from; null when it was allocated alone.
+  Chunk* chunk = nullptr;
   Extra extra{};
 
   static constexpr std::size_t ItemsOffset() {
     return (sizeof(Block) + alignof(Item) - 1) / alignof(Item) * alignof(Item);
+  }
+  static constexpr std::size_t Bytes(std::uint32_t capacity) {
+    return (ItemsOffset() + std::size_t{capacity} * sizeof(Item) + 7) / 8 * 8;
   }
   Item* items() {
     return std::launder(
@@ -59,17 +99,29 @@ struct Block {
 
   struct Free {
     void operator()(Block* block) const {
+      Chunk* chunk = block->chunk;
       block->~Block();
-      ::operator delete(static_cast<void*>(block));
+      if (chunk != nullptr) {
+        ReleaseChunk(chunk);
+      } else {
+        ::operator delete(static_cast<void*>(block));
+      }
     }
   };
   using Owner = std::unique_ptr<Block, Free>;
 
   /// A block with room for `capacity` entries, none of them made yet.
   static Owner Make(std::uint32_t capacity) {
-    void* raw = ::operator new (ItemsOffset() + std::size_t{capacity} * sizeof(Item));
-    Owner block(::new (raw) Block());
+    Owner block(::new (::operator new (Bytes(capacity))) Block());
     block->capacity = capacity;
+    return block;
+  }
+  /// The same, carved by `carver`.
+  static Owner Make(std::uint32_t capacity, Carver& carver) {
+    Chunk* chunk = nullptr;
+    Owner block(::new (carver.Take(Bytes(capacity), chunk)) Block());
+    block->capacity = capacity;
+    block->chunk = chunk;
     return block;
   }
 };
@@ -198,8 +250,8 @@ class JsonArray {
   friend class ZQJSONDecoder;
   using Block = json_detail::Block<JsonValue, json_detail::NoExtra>;
 
-  /// Takes the `count` values at `first` by moving them.
-  JsonArray(JsonValue* first, std::size_t count);
+  /// Takes the `count` values at `first` by moving them into a block of `carver`'s.
+  JsonArray(JsonValue* first, std::size_t count, json_detail::Carver& carver);
   /// Room for one more entry.
   void Grow();
 
@@ -252,9 +304,10 @@ class JsonObject {
   /// The index of a large table, kept beside its members.
   using Block = json_detail::Block<JsonMember, std::unique_ptr<Index>>;
 
-  /// Takes the `count` members at `first`, whose keys are unique, by moving them, and their
-  /// index when the caller made one.
-  JsonObject(JsonMember* first, std::size_t count, std::unique_ptr<Index> index);
+  /// Takes the `count` members at `first`, whose keys are unique, by moving them into a block
+  /// of `carver`'s, and their index when the caller made one.
+  JsonObject(JsonMember* first, std::size_t count, std::unique_ptr<Index> index,
+             json_detail::Carver& carver);
   JsonMember* data() { return block_ ? block_->items() : nullptr; }
   const JsonMember* data() const { return block_ ? block_->items() : nullptr; }
   void Append(std::string_view key, JsonValue&& value);

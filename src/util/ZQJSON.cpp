@@ -268,6 +268,8 @@ struct DecoderScratch {
   std::vector<JsonMember> members;
   std::vector<JsonValue> items;
   std::string builder;
+  /// The blocks of decoded lists and tables; its current chunk outlives the decode.
+  json_detail::Carver carver;
 
   DecoderScratch() { Reserve(); }
 
@@ -299,7 +301,8 @@ class ZQJSONDecoder {
         success_(success),
         builder_(scratch.builder),
         memberStack_(scratch.members),
-        itemStack_(scratch.items) {
+        itemStack_(scratch.items),
+        carver_(scratch.carver) {
     memberStack_.clear();
     itemStack_.clear();
   }
@@ -443,7 +446,8 @@ class ZQJSONDecoder {
           ++p_;
           --depth_;
           JsonValue table(
-              JsonObject(memberStack_.data() + base, memberStack_.size() - base, std::move(keys)));
+              JsonObject(memberStack_.data() + base, memberStack_.size() - base, std::move(keys),
+                         carver_));
           memberStack_.resize(base);
           return table;
         }
@@ -508,7 +512,7 @@ class ZQJSONDecoder {
         case ZQJSON::TOKEN_SQUARED_CLOSE: {
           ++p_;
           --depth_;
-          JsonValue list(JsonArray(itemStack_.data() + base, itemStack_.size() - base));
+          JsonValue list(JsonArray(itemStack_.data() + base, itemStack_.size() - base, carver_));
           itemStack_.resize(base);
           return list;
         }
@@ -635,6 +639,7 @@ class ZQJSONDecoder {
   std::string& builder_;
   std::vector<JsonMember>& memberStack_;
   std::vector<JsonValue>& itemStack_;
+  json_detail::Carver& carver_;
 };
 
 JsonValue ZQJSON::JsonDecode(std::optional<std::string_view> json) {
