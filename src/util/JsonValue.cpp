@@ -206,7 +206,7 @@ JsonValue& JsonArray::at(std::size_t i) {
 void JsonArray::reserve(std::size_t capacity) {
   if (capacity <= (block_ ? block_->capacity : 0)) return;
   json_detail::Regrow<JsonValue, json_detail::NoExtra>(block_, size_,
-                                                         json_detail::GrownCapacity(0, capacity));
+                                                       json_detail::GrownCapacity(0, capacity));
 }
 
 void JsonArray::Grow() {

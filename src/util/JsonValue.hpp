@@ -112,7 +112,7 @@ struct Block {
 
   /// A block with room for `capacity` entries, none of them made yet.
   static Owner Make(std::uint32_t capacity) {
-    Owner block(::new (::operator new (Bytes(capacity))) Block());
+    Owner block(::new (::operator new(Bytes(capacity))) Block());
     block->capacity = capacity;
     return block;
   }
@@ -140,7 +140,8 @@ struct NoExtra {};
 /// none points into itself.
 template <class T>
 void Relocate(T* to, T* from, std::size_t count = 1) {
-  if (count != 0) std::memcpy(static_cast<void*>(to), static_cast<const void*>(from), count * sizeof(T));
+  if (count != 0)
+    std::memcpy(static_cast<void*>(to), static_cast<const void*>(from), count * sizeof(T));
 }
 
 }  // namespace json_detail

@@ -445,9 +445,8 @@ class ZQJSONDecoder {
         case ZQJSON::TOKEN_CURLY_CLOSE: {
           ++p_;
           --depth_;
-          JsonValue table(
-              JsonObject(memberStack_.data() + base, memberStack_.size() - base, std::move(keys),
-                         carver_));
+          JsonValue table(JsonObject(memberStack_.data() + base, memberStack_.size() - base,
+                                     std::move(keys), carver_));
           memberStack_.resize(base);
           return table;
         }

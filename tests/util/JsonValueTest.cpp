@@ -1,11 +1,10 @@
-#include "util/JsonValue.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "util/JsonValue.hpp"
 #include "util/ZQJSON.hpp"
 
 namespace {
