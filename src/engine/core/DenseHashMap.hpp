@@ -65,6 +65,14 @@ class DenseHashMap {
     entries_.pop_back();
     return true;
   }
+  /// Makes room for `count` entries without growing; never shrinks.
+  void Reserve(std::size_t count) {
+    if (count <= entries_.capacity() && count * 2 <= slots_.size()) return;
+    entries_.reserve(count);
+    std::size_t slots = slots_.empty() ? 16 : slots_.size();
+    while (slots < count * 2) slots *= 2;
+    Rehash(slots);
+  }
   /// Empties the map in time proportional to its size, keeping its capacity.
   void Clear() {
     if (entries_.size() * 8 < slots_.size()) {
@@ -103,8 +111,10 @@ class DenseHashMap {
       slot = (slot + 1) & Mask();
     return slot;
   }
-  void Grow() {
-    slots_.assign(slots_.empty() ? 16 : slots_.size() * 2, kEmpty);
+  void Grow() { Rehash(slots_.empty() ? 16 : slots_.size() * 2); }
+  void Rehash(std::size_t slots) {
+    if (slots == slots_.size()) return;
+    slots_.assign(slots, kEmpty);
     shift_ = 64;
     for (std::size_t n = slots_.size(); n > 1; n /= 2) --shift_;
     for (std::uint32_t i = 0; i < entries_.size(); ++i) {

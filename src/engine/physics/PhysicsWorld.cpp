@@ -331,6 +331,11 @@ void PhysicsWorld::WriteBack(PhysicsBody& entry) {
 void PhysicsWorld::Step(float dt) {
   Flush();
   ++step_;
+  // Bullet keeps a manifold for each pair whose bounds overlap, touching or not: room for that
+  // many spares a step on which they all come to touch from growing the tables piecemeal.
+  const auto manifolds = static_cast<std::size_t>(dispatcher_->getNumManifolds());
+  touches_.Reserve(manifolds);
+  started_.Reserve(manifolds);
   SyncBeforeStep(dt);
   // One internal step of exactly dt: the fixed step is the simulation's step. The awake bodies'
   // transforms are written back within it (Dynamics).
@@ -392,6 +397,7 @@ void PhysicsWorld::ContactEnded(btPersistentManifold* const& manifold) {
 void PhysicsWorld::CollectNewManifolds() {
   // Every manifold of a pair that did not touch when the last step ended started since then.
   newManifolds_.clear();
+  newManifolds_.reserve(started_.size());
   for (const auto& [manifold, started] : started_.entries()) {
     if (!touches_.At(started.pair).second.touched)
       newManifolds_.push_back({manifold, started.pair});

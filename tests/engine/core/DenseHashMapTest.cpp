@@ -79,6 +79,16 @@ TEST(DenseHashMapTest, AnEmptyMapFindsAndErasesNothing) {
   EXPECT_TRUE(map.empty());
 }
 
+TEST(DenseHashMapTest, ReservingKeepsEveryEntryFindable) {
+  DenseHashMap<int, int> map;
+  for (int key = 0; key < 20; ++key) map.At(map.TryEmplace(key).first).second = key;
+  map.Reserve(1000);
+  map.Reserve(10);  // never shrinks
+  for (int key = 20; key < 1000; ++key) map.At(map.TryEmplace(key).first).second = key;
+  ASSERT_EQ(map.size(), 1000u);
+  for (int key = 0; key < 1000; ++key) EXPECT_EQ(map.At(map.IndexOf(key)).second, key);
+}
+
 TEST(DenseHashMapTest, ErasingMovesTheLastEntryIntoTheGap) {
   DenseHashMap<int, int> map;
   for (int key = 0; key < 4; ++key) map.At(map.TryEmplace(key).first).second = key * 10;
