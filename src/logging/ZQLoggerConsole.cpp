@@ -95,11 +95,13 @@ bool ZQLoggerConsole::Init() {
 }
 
 void ZQLoggerConsole::OnStart() {
-  // The images come after Init, so a missing asset costs only the images.
-  if (Init()) LoadCheckboxImages();
+  // The images come after Init, so a missing asset costs only the images; a hidden console
+  // decodes them when it is first shown.
+  if (Init() && visible_) LoadCheckboxImages();
 }
 
 void ZQLoggerConsole::LoadCheckboxImages() {
+  imagesLoaded_ = true;
   checkboxFalseImage = DecodeImageAsset("Image/checkbox_false");
   checkboxTrueImage = DecodeImageAsset("Image/checkbox_true");
   if (auto* renderer = GetComponent<engine::SpriteRenderer>()) {
@@ -152,6 +154,7 @@ void ZQLoggerConsole::OnDestroy() { SetHooked(false); }
 
 void ZQLoggerConsole::OnGui() {
   if (!visible_) return;
+  if (!imagesLoaded_) LoadCheckboxImages();
   if (lightweight) {
     DrawLogs();
     return;

@@ -82,7 +82,8 @@ class ZQLoggerConsole : public engine::Component {
   /// The live console, empty when there is none.
   static inline engine::Ref<ZQLoggerConsole> Instance;
   /// 200 x 200 images of the collapse toggle, decoded from the text assets "Image/checkbox_true"
-  /// and "Image/checkbox_false" at the console's start; none when an asset is missing or bad.
+  /// and "Image/checkbox_false" at the start of a visible console, else when it is first shown;
+  /// none when an asset is missing or bad.
   static inline engine::TexturePtr checkboxTrueImage;
   static inline engine::TexturePtr checkboxFalseImage;
 
@@ -145,6 +146,7 @@ class ZQLoggerConsole : public engine::Component {
   bool windowPlaced_ = false;
   float bannerSpace_ = 0;
   bool labelStyleMade_ = false;
+  bool imagesLoaded_ = false;  // the checkbox images were decoded (or found missing)
   std::optional<engine::GUIStyle> buttonStyle_;
   int logHookToken_ = 0;
 };

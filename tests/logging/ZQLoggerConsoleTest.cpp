@@ -348,6 +348,21 @@ TEST_F(ConsoleTest, CheckboxImagesComeFromTheTextAssetsAndGoOnTheRenderer) {
   EXPECT_FALSE(harness().FindTexture("Image/checkbox_false").empty());
 }
 
+TEST_F(ConsoleTest, HiddenConsoleDecodesItsCheckboxImagesWhenFirstShown) {
+  Start({.enable = false});
+  EXPECT_FALSE(Console::checkboxTrueImage);
+  EXPECT_FALSE(Console::checkboxFalseImage);
+  console().enableConsole = true;  // as a hosted setting turns it on later
+  PressToggleKey();
+  ASSERT_TRUE(console().visible());
+  ASSERT_TRUE(Console::checkboxTrueImage);
+  EXPECT_EQ(Console::checkboxFalseImage->width(), 200);
+  EXPECT_FALSE(harness().FindTexture("Image/checkbox_false").empty());
+  ClickControl(" Collapse");
+  harness().Step();
+  EXPECT_FALSE(harness().FindTexture("Image/checkbox_true").empty());
+}
+
 TEST_F(ConsoleTest, MissingOrBadCheckboxImageLeavesTheConsoleWorking) {
   struct Case {
     const char* name;

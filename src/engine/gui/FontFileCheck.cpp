@@ -22,15 +22,14 @@ class Range {
  public:
   Range(std::span<const std::uint8_t> bytes, std::string name)
       : bytes_(bytes), name_(std::move(name)) {}
+  /// The bytes of glyph `glyph`, named only when a message needs it: fonts have thousands.
+  Range(std::span<const std::uint8_t> bytes, int glyph) : bytes_(bytes), glyph_(glyph) {}
 
   std::size_t size() const { return bytes_.size(); }
 
   /// Refuses unless `count` bytes from `at` lie inside.
   void Need(std::uint64_t at, std::uint64_t count) const {
-    if (at > bytes_.size() || count > bytes_.size() - at) {
-      Refuse(name_ + " is " + std::to_string(bytes_.size()) +
-             " bytes long but is read up to byte " + std::to_string(at + count));
-    }
+    if (at > bytes_.size() || count > bytes_.size() - at) Overrun(at + count);
   }
   std::uint8_t U8(std::uint64_t at) const {
     Need(at, 1);
@@ -56,15 +55,25 @@ class Range {
     Need(at, 0);
     return Range(bytes_.subspan(static_cast<std::size_t>(at)), std::move(name));
   }
-  Range Slice(std::uint64_t at, std::uint64_t count, std::string name) const {
+  /// `count` bytes from `at`, named `name` (a string, or a glyph's number).
+  template <class Name>
+  Range Slice(std::uint64_t at, std::uint64_t count, Name name) const {
     Need(at, count);
     return Range(bytes_.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(count)),
                  std::move(name));
   }
 
  private:
+  // Apart from Need, which runs for every byte read, so that Need stays small enough to inline.
+  [[noreturn]] void Overrun(std::uint64_t end) const {
+    Refuse((glyph_ < 0 ? name_ : "glyph " + std::to_string(glyph_)) + " is " +
+           std::to_string(bytes_.size()) + " bytes long but is read up to byte " +
+           std::to_string(end));
+  }
+
   std::span<const std::uint8_t> bytes_;
   std::string name_;
+  int glyph_ = -1;  // >= 0: the range is this glyph, and name_ is empty
 };
 
 /// Offset of the first (or only) font in the file, as the rasterizer finds it.
@@ -151,10 +160,11 @@ class Checker {
       return longOffsets_ ? loca.U32(std::uint64_t(i) * 4) : loca.U16(std::uint64_t(i) * 2) * 2ull;
     };
     glyphs_.clear();
+    glyphs_.reserve(static_cast<std::size_t>(numGlyphs_));
     for (int i = 0; i < numGlyphs_; ++i) {
       const std::uint64_t from = offset(i), to = offset(i + 1);
       if (from > to) Refuse("glyph " + std::to_string(i) + " ends before it starts in 'loca'");
-      glyphs_.push_back(glyf.Slice(from, to - from, "glyph " + std::to_string(i)));
+      glyphs_.push_back(glyf.Slice(from, to - from, i));
     }
     outlines_.assign(static_cast<std::size_t>(numGlyphs_), Outline{});
     known_.assign(static_cast<std::size_t>(numGlyphs_), false);
@@ -189,8 +199,10 @@ class Checker {
     return outline;
   }
 
-  static Outline Simple(const Range& data, int contours) {
-    std::vector<int> ends;
+  Outline Simple(const Range& data, int contours) {
+    // Both lists are kept from glyph to glyph: only the largest glyph allocates.
+    std::vector<int>& ends = ends_;
+    ends.clear();
     for (int k = 0; k < contours; ++k) {
       const int end = data.U16(10 + 2 * std::uint64_t(k));
       if (!ends.empty() && end <= ends.back()) Refuse("contour ends out of order");
@@ -201,7 +213,8 @@ class Checker {
     if (points > 32767) Refuse("a glyph of " + std::to_string(points) + " points");
     std::uint64_t at = 10 + 2 * std::uint64_t(contours);
     at += 2 + data.U16(at);  // the instructions
-    std::vector<std::uint8_t> flags;
+    std::vector<std::uint8_t>& flags = flags_;
+    flags.clear();
     flags.reserve(static_cast<std::size_t>(points));
     while (static_cast<int>(flags.size()) < points) {
       const std::uint8_t f = data.U8(at++);
@@ -415,6 +428,8 @@ class Checker {
   std::vector<Outline> outlines_;
   std::vector<bool> known_;
   std::vector<bool> visiting_;
+  std::vector<int> ends_;             // of the simple glyph being read: its contours' last points
+  std::vector<std::uint8_t> flags_;  // and its points' flags
 };
 
 }  // namespace
