@@ -428,7 +428,7 @@ class Checker {
   std::vector<Outline> outlines_;
   std::vector<bool> known_;
   std::vector<bool> visiting_;
-  std::vector<int> ends_;             // of the simple glyph being read: its contours' last points
+  std::vector<int> ends_;            // of the simple glyph being read: its contours' last points
   std::vector<std::uint8_t> flags_;  // and its points' flags
 };
 
