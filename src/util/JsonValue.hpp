@@ -172,6 +172,15 @@ class JsonText {
   std::size_t size() const { return view().size(); }
   bool empty() const { return size() == 0; }
 
+  /// Whether both hold the same bytes; quicker than comparing views for short texts.
+  bool Equals(const JsonText& other) const {
+    // The unused bytes of a short text are zero, so its whole form compares.
+    if (short_.tag != json_detail::kLongTextTag && other.short_.tag != json_detail::kLongTextTag)
+      return std::memcmp(static_cast<const void*>(this), static_cast<const void*>(&other),
+                         sizeof(JsonText)) == 0;
+    return view() == other.view();
+  }
+
   friend bool operator==(const JsonText& a, std::string_view b) { return a.view() == b; }
   friend std::ostream& operator<<(std::ostream& out, const JsonText& text);
 
@@ -415,6 +424,9 @@ static_assert(sizeof(JsonValue) == 16, "values are 16 bytes");
 
 /// One entry of a table.
 struct JsonMember {
+  JsonMember() = default;
+  JsonMember(JsonText name, JsonValue entry) : key(std::move(name)), value(std::move(entry)) {}
+
   JsonText key;
   JsonValue value;
   friend bool operator==(const JsonMember&, const JsonMember&) = default;

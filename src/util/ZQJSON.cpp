@@ -359,24 +359,12 @@ class ZQJSONDecoder {
     return ZQJSON::TOKEN_NONE;
   }
 
-  /// Consumes the token at the index (with its word for true, false and null).
-  int NextToken() {
-    const int token = LookAhead();
-    switch (token) {
-      case ZQJSON::TOKEN_NONE:
-        break;
-      case ZQJSON::TOKEN_FALSE:
-        p_ += 5;
-        break;
-      case ZQJSON::TOKEN_TRUE:
-      case ZQJSON::TOKEN_NULL:
-        p_ += 4;
-        break;
-      default:
-        ++p_;
-        break;
-    }
-    return token;
+  /// Consumes the colon after a key; false when there is none.
+  bool TakeColon() {
+    EatWhitespace();
+    if (p_ == end_ || *p_ != ':') return false;
+    ++p_;
+    return true;
   }
 
   /// Reads the value that `token`, the token at the index, starts.
@@ -451,41 +439,40 @@ class ZQJSONDecoder {
           return table;
         }
         default: {
-          const std::size_t at = memberStack_.size();
-          std::string_view key;
-          if (ParseString(key) == Outcome::None || !success_) return failObject();
-          memberStack_.emplace_back().key = JsonText(key);
-          if (NextToken() != ZQJSON::TOKEN_COLON) return failObject();
+          std::string_view name;
+          if (ParseString(name) == Outcome::None || !success_) return failObject();
+          // Kept before the value is read: the name may be a view of the builder.
+          JsonText key(name);
+          if (!TakeColon()) return failObject();
           // Read before it is stored: a nested container grows the stack.
           JsonValue value = ParseValueAt(LookAhead());
           if (!success_) return failObject();
-          memberStack_[at].value = std::move(value);
           // A repeated key keeps its first position and takes the last value.
-          const std::size_t count = at - base;
-          const std::string_view name = memberStack_[at].key.view();
+          const std::size_t count = memberStack_.size() - base;
           std::size_t same = count;
           if (keys) {
-            same = keys->try_emplace(std::string(name), static_cast<std::uint32_t>(count))
+            same = keys->try_emplace(std::string(key.view()), static_cast<std::uint32_t>(count))
                        .first->second;
           } else {
             for (std::size_t i = 0; i < count; ++i) {
-              if (memberStack_[base + i].key.view() == name) {
+              if (memberStack_[base + i].key.Equals(key)) {
                 same = i;
                 break;
               }
             }
-            if (same == count && count + 1 > JsonObject::kIndexThreshold) {
-              keys = std::make_unique<JsonObject::Index>();
-              keys->reserve((count + 1) * 2);
-              for (std::size_t i = 0; i <= count; ++i) {
-                keys->emplace(std::string(memberStack_[base + i].key.view()),
-                              static_cast<std::uint32_t>(i));
-              }
-            }
           }
           if (same != count) {
-            memberStack_[base + same].value = std::move(memberStack_[at].value);
-            memberStack_.pop_back();
+            memberStack_[base + same].value = std::move(value);
+            continue;
+          }
+          memberStack_.emplace_back(std::move(key), std::move(value));
+          if (!keys && count + 1 > JsonObject::kIndexThreshold) {
+            keys = std::make_unique<JsonObject::Index>();
+            keys->reserve((count + 1) * 2);
+            for (std::size_t i = 0; i <= count; ++i) {
+              keys->emplace(std::string(memberStack_[base + i].key.view()),
+                            static_cast<std::uint32_t>(i));
+            }
           }
         }
       }
