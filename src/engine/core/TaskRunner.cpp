@@ -92,7 +92,7 @@ TaskId TaskRunner::Begin(Task task, std::weak_ptr<const void> owner, bool hasOwn
 void TaskRunner::Resume(TaskId id) {
   const std::uint32_t slot = Find(id);
   if (slot == kNone) return;
-  const Task::Handle handle = slots_[slot].handle;
+  Task::Handle handle = slots_[slot].handle;  // libc++ 13 has no const resume() or destroy()
   onStack_.push_back(id);
   handle.resume();
   onStack_.pop_back();
@@ -102,7 +102,7 @@ void TaskRunner::Resume(TaskId id) {
 }
 
 void TaskRunner::End(std::uint32_t slot) {
-  const Task::Handle handle = std::exchange(slots_[slot].handle, {});
+  Task::Handle handle = std::exchange(slots_[slot].handle, {});
   --running_;
   ended_.push_back(slot);
   handle.destroy();  // the frame's destructors may start and stop tasks
@@ -210,7 +210,7 @@ void TaskRunner::Clear() {
   freeChain_ = kNone;
   running_ = 0;
   ++clears_;
-  for (const Task::Handle handle : handles) handle.destroy();
+  for (Task::Handle handle : handles) handle.destroy();
 }
 
 }  // namespace engine
