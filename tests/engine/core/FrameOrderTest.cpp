@@ -326,8 +326,6 @@ TEST_F(FrameOrderTest, FixedStepsFollowScaledTime) {
   EXPECT_EQ(p->steps, before);
 }
 
-}  // namespace
-
 TEST_F(FrameOrderTest, NewcomersJoinTheWalkAfterEarlierComponentsOfTheirOrder) {
   class OrderedRecorder : public Recorder {
    public:
@@ -391,3 +389,5 @@ TEST_F(FrameOrderTest, WalksSkipStepsPerTypeAndKeepTheStepsASubclassAdds) {
   EXPECT_EQ(derived->updates, 4);
   EXPECT_EQ(derived->passes, 4);
 }
+
+}  // namespace
