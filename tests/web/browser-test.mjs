@@ -1,6 +1,7 @@
 // Plays the web build in headless Chromium as a player meets it: the page from a local server,
 // the menu, ?autoplay to the win of level 1, a screenshot of the 3D scene and the HUD, a reload
-// that finds the stored progress in IndexedDB, and a console free of errors.
+// that finds the stored progress in IndexedDB, the remote configuration fetched by the browser,
+// and a console free of errors.
 //
 // usage: node browser-test.mjs --page-dir DIR --chromium PATH --shots N --out DIR
 // Exit 0 on success, 77 when Chromium cannot start (the test is skipped), 1 on a failure.
@@ -145,6 +146,24 @@ try {
   }
   await waitForLine(lines, level2, 30, "level 2 opened from the level grid (stored progress)");
   console.log("browser test: the reload found level 1 won; level 2 opened");
+
+  // The remote configuration through the browser's fetch: the client's POST goes to the address
+  // the shipped app_config.json names, answered here as the configuration server of tools/ does.
+  const configuration = fs.readFileSync(new URL("../../tools/remote_config.json", import.meta.url));
+  const cors = { "Access-Control-Allow-Origin": "*", "Access-Control-Allow-Headers": "*" };
+  let posts = 0;
+  await page.route("http://127.0.0.1:8765/**", (route) => {
+    if (route.request().method() === "OPTIONS") return route.fulfill({ status: 204, headers: cors });
+    if (route.request().method() === "POST") ++posts;
+    return route.fulfill({ status: 200, contentType: "application/json", headers: cors, body: configuration });
+  });
+  lines.length = 0;
+  await page.goto(base + "?remote-config&frames=60");
+  await waitForLine(lines, /^Remote configuration fetched from http:\/\/127\.0\.0\.1:8765:$/, 60,
+                    "remote configuration fetched through the browser");
+  await waitForLine(lines, /^ {2}gameplay: version server-2$/, 10, "the server's gameplay version");
+  if (posts !== 1) fail(`${posts} configuration requests, one expected`);
+  console.log("browser test: the remote configuration came through the browser's fetch");
   // The page's errors, and the game's own error lines (its standard error shows as warnings).
   const errors = all.filter((line) => line.type === "error" || line.text.startsWith("[Error]"));
   if (errors.length > 0) fail("console errors:\n  " + errors.map((line) => line.text).join("\n  "));
