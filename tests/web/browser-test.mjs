@@ -39,14 +39,15 @@ function fail(message) {
   throw new Error(message);
 }
 
-// Waits for a console line matching `pattern`, at most `seconds`; returns the match.
-function waitForLine(lines, pattern, seconds, what) {
+// Waits for a console line matching `pattern`, at most `seconds`, among the lines from index
+// `from` on; returns the match, with the line's index as `at`.
+function waitForLine(lines, pattern, seconds, what, from = 0) {
   return new Promise((resolve, reject) => {
     const deadline = Date.now() + seconds * 1000;
     const check = () => {
-      for (const line of lines) {
-        const match = line.text.match(pattern);
-        if (match) return resolve(match);
+      for (let i = from; i < lines.length; ++i) {
+        const match = lines[i].text.match(pattern);
+        if (match) return resolve(Object.assign(match, { at: i }));
       }
       if (Date.now() > deadline) return reject(new Error(`no ${what} within ${seconds} s`));
       setTimeout(check, 100);
@@ -126,7 +127,9 @@ try {
   if (won[1] !== "won") fail(`level 1 was lost after ${won[2]} shots`);
   console.log(`browser test: level 1 won after ${won[2]} shots (desktop: ${expectedShots})`);
   if (Number(won[2]) !== expectedShots) fail(`${won[2]} shots in the browser, ${expectedShots} on the desktop`);
-  await waitForLine(lines, /^Stored preferences written to IndexedDB/, 30, "stored progress");
+  // The win's own save: the first start wrote the preferences already, and a reload before the
+  // win's write has reached IndexedDB would find level 2 still locked.
+  await waitForLine(lines, /^Stored preferences written to IndexedDB/, 30, "stored progress", won.at + 1);
 
 
   // A reload starts the program again, with what it finds in IndexedDB: level 2, locked on a
