@@ -1,6 +1,7 @@
 #include "engine/core/World.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <typeindex>
@@ -19,9 +20,12 @@ namespace {
 World* currentWorld = nullptr;
 
 // Per dynamic type, the walks whose step it may have: learnt as its base steps are reached.
+// Keyed by the type's descriptor, not its name, so that the first frame over many new
+// components hashes a pointer rather than a type name for each missing step. A type with two
+// descriptors (from two shared libraries) merely learns twice.
 std::uint8_t& StepsOfType(const std::type_info& type) {
-  static std::unordered_map<std::type_index, std::uint8_t> steps;
-  return steps.try_emplace(type, std::uint8_t{0xFF}).first->second;
+  static std::unordered_map<const std::type_info*, std::uint8_t> steps;
+  return steps.try_emplace(&type, std::uint8_t{0xFF}).first->second;
 }
 
 }  // namespace
@@ -80,7 +84,7 @@ void World::Register(Component& component) {
   component.creationSequence_ = nextSequence_++;
   component.steps_ = StepsOfType(typeid(component));
   added_.push_back(&component);
-  unstarted_.emplace_back(&component);
+  unstarted_.push_back(&component);
   if (batchDepth_ > 0) {
     batch_.emplace_back(&component);
     SyncEnabled(component);
@@ -245,17 +249,17 @@ void World::Walk(int which, Step step) {
 
 void World::RunStartSteps() {
   MergeAdded();
+  // Counts as a walk: no component is freed under it, so the entries stay valid.
+  ++walkDepth_;
   for (std::size_t i = 0; i < unstarted_.size(); ++i) {
-    Component* c = unstarted_[i].get();
-    if (c == nullptr || c->started_ || !c->runnable_) continue;
+    Component* c = unstarted_[i];
+    if (c->started_ || !c->runnable_) continue;  // a dead one is not runnable
     c->started_ = true;
     activeDirty_ = true;
     Guarded([&] { c->OnStart(); });
   }
-  std::erase_if(unstarted_, [](const Ref<Component>& ref) {
-    const Component* c = ref.get();
-    return c == nullptr || c->started_;
-  });
+  --walkDepth_;
+  std::erase_if(unstarted_, [](const Component* c) { return c->started_ || !c->isAlive(); });
 }
 
 void World::RunPhysicsSteps() {
@@ -333,8 +337,7 @@ void World::RequestDestroy(Component& component, float delaySeconds) {
   destroys_.push_back(PendingDestroy{{}, Ref<Component>(&component), Time::time() + delaySeconds});
 }
 
-void World::DestroyComponentNow(Component& component) {
-  if (!component.isAlive()) return;
+void World::EndComponent(Component& component) {
   component.destroyPending_ = true;
   SyncEnabled(component, true);
   if (component.created_) Guarded([&] { component.OnDestroy(); });
@@ -343,24 +346,37 @@ void World::DestroyComponentNow(Component& component) {
   component.EndLife();
   component.runnable_ = false;
   StepsChanged(component);
-  auto& owned = component.owner_->components_;
+  stepsDirty_ = true;
+}
+
+void World::DestroyComponentNow(Component& component) {
+  if (!component.isAlive()) return;
+  EndComponent(component);
+  SceneObject& owner = *component.owner_;
+  // An object on its way out hands all its components to the graveyard at once.
+  if (owner.destroyPending_) return;
+  auto& owned = owner.components_;
   auto it = std::find_if(owned.begin(), owned.end(),
                          [&](const auto& c) { return c.get() == &component; });
   if (it != owned.end()) {
     graveyardComponents_.push_back(std::move(*it));
     owned.erase(it);
   }
-  stepsDirty_ = true;
 }
 
 void World::DestroyObjectNow(SceneObject& object) {
   if (!object.isAlive()) return;
   object.destroyPending_ = true;
   for (SceneObject* child : object.children()) DestroyObjectNow(*child);
-  auto components = object.components();
-  for (Component* c : components) DestroyComponentNow(*c);
+  // By index: an OnDestroy may add a component here, which then ends too.
+  auto& owned = object.components_;
+  for (std::size_t i = 0; i < owned.size(); ++i) {
+    if (owned[i]->isAlive()) EndComponent(*owned[i]);
+  }
   object.transform().DetachFromHierarchy();
   object.EndLife();
+  std::move(owned.begin(), owned.end(), std::back_inserter(graveyardComponents_));
+  owned.clear();
   // Leaves objects_ in CollectGarbage: one pass for a whole unload instead of one per object.
   objectsDirty_ = true;
 }
@@ -384,6 +400,7 @@ void World::CollectGarbage() {
   if (stepsDirty_) {
     std::erase_if(steps_, [](const Component* c) { return !c->isAlive(); });
     std::erase_if(added_, [](const Component* c) { return !c->isAlive(); });
+    std::erase_if(unstarted_, [](const Component* c) { return !c->isAlive(); });
     stepsDirty_ = false;
     activeDirty_ = true;
   }

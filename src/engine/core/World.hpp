@@ -109,6 +109,9 @@ class World {
 
  private:
   void MergeAdded();
+  /// A component's destruction (OnDisable, OnDestroy, its tasks and invokes, out of the walks)
+  /// but not its removal from its object's list.
+  void EndComponent(Component& component);
   /// Frees what died; only between walks.
   void CollectGarbage();
   template <class Step>
@@ -130,7 +133,7 @@ class World {
   std::vector<Component*> active_[kStepCount];
   bool activeDirty_ = false;
   std::map<std::type_index, std::set<Component*, ListedOrder>> listed_;
-  std::vector<Ref<Component>> unstarted_;
+  std::vector<Component*> unstarted_;  // dead ones leave in CollectGarbage
   std::vector<Ref<Component>> batch_;
   int batchDepth_ = 0;
   int walkDepth_ = 0;

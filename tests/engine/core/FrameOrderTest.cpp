@@ -207,6 +207,35 @@ TEST_F(FrameOrderTest, DestroyTakesEffectAtEndOfFrame) {
   EXPECT_NE(at("c.destroy"), journal.end());
 }
 
+TEST_F(FrameOrderTest, ComponentsChangedByAnOnDestroyEndWithTheirObject) {
+  // While an object dies, one component's OnDestroy destroys a sibling at once and adds a new
+  // one: each of them ends exactly once, and the next frame meets none of them.
+  class Meddler : public Component {
+   public:
+    Ref<Component> sibling;
+    void OnDestroy() override {
+      journal.push_back("m.destroy");
+      if (Component* c = sibling.get()) engine::World::Current().DestroyComponentNow(*c);
+      AddRecorder(&sceneObject(), "added");
+    }
+  };
+  auto* dying = SceneObject::Create("dying");
+  auto* meddler = dying->AddComponent<Meddler>();
+  meddler->sibling = AddRecorder(dying, "sibling");
+  auto* survivor = SceneObject::Create("survivor")->AddComponent<Counter>();
+  harness.Step();
+  Ref<Component> meddlerRef(meddler), siblingRef(meddler->sibling);
+  journal.clear();
+  engine::DestroyImmediate(dying);
+  harness.Step(2);
+  EXPECT_FALSE(meddlerRef);
+  EXPECT_FALSE(siblingRef);
+  EXPECT_EQ(journal, (std::vector<std::string>{"m.destroy", "sibling.disable", "sibling.destroy",
+                                               "added.create", "added.enable", "added.disable",
+                                               "added.destroy"}));
+  EXPECT_EQ(survivor->updates, 3);
+}
+
 TEST_F(FrameOrderTest, DelayedDestroyWaitsScaledTime) {
   Ref<SceneObject> o(SceneObject::Create("o"));
   engine::Destroy(o.get(), 0.5f);
