@@ -553,10 +553,6 @@ TEST(DesktopBackendWithoutDisplay, CreateFailsWithAReason) {
     unsetenv("DISPLAY");
 }
 
-}  // namespace
-
-namespace {
-
 // Draws a bit of everything the GUI has, through a real GUI pass.
 class EverythingGui : public engine::Component {
  public:
@@ -589,8 +585,6 @@ class EverythingGui : public engine::Component {
         "Window");
   }
 };
-
-}  // namespace
 
 // The renderers share the draw list's geometry: the window and the software picture of one GUI
 // pass differ only where sampling and blending round differently (edges of glyphs and slices).
@@ -631,3 +625,5 @@ TEST_F(DesktopBackendTest, OpenGlAndSoftwarePicturesOfOneDrawListAgree) {
   EXPECT_LT(static_cast<double>(sum) / pixels, 0.25) << "mean difference per pixel";
   EXPECT_LT(far, static_cast<int>(pixels / 2000)) << "pixels that differ by more than an eighth";
 }
+
+}  // namespace
