@@ -198,7 +198,7 @@ void BM_Scale_BodiesLand_Bullet(benchmark::State& state) {
 // same scene, one right after the other (counters: both, in ms). A difference of two times is
 // noisier than either, so small scenes land several times per iteration.
 void BM_Scale_BodiesLand_EngineOwnPart(benchmark::State& state) {
-  const int runs = std::max(1, 10000 / Size(state));
+  const int runs = std::max(1, 100000 / Size(state));
   double engineSeconds = 0;
   double bulletSeconds = 0;
   for (auto _ : state) {
