@@ -405,10 +405,6 @@ void JsonValue::Destroy() noexcept {
   }
 }
 
-JsonKind JsonValue::kind() const {
-  return IsText(scalar_.tag) ? JsonKind::String : static_cast<JsonKind>(scalar_.tag);
-}
-
 std::optional<std::string_view> JsonValue::GetString() const {
   if (!IsString()) return std::nullopt;
   return text_.view();

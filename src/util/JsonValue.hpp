@@ -358,7 +358,9 @@ class JsonValue {
     if (OwnsStorage()) Destroy();
   }
 
-  JsonKind kind() const;
+  JsonKind kind() const {
+    return IsText(scalar_.tag) ? JsonKind::String : static_cast<JsonKind>(scalar_.tag);
+  }
   bool IsNone() const { return scalar_.tag == json_detail::kNoneTag; }
   bool IsBool() const { return scalar_.tag == json_detail::kBoolTag; }
   bool IsNumber() const { return scalar_.tag == json_detail::kNumberTag; }
