@@ -431,7 +431,9 @@ struct JsonMember {
 
   JsonText key;
   JsonValue value;
-  friend bool operator==(const JsonMember&, const JsonMember&) = default;
+  friend bool operator==(const JsonMember& a, const JsonMember& b) {
+    return a.key.Equals(b.key) && a.value == b.value;
+  }
 };
 
 template <class... Args>
