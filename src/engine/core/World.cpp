@@ -1,7 +1,6 @@
 #include "engine/core/World.hpp"
 
 #include <algorithm>
-#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <typeindex>
@@ -28,6 +27,14 @@ std::uint8_t& StepsOfType(const std::type_info& type) {
   return steps.try_emplace(&type, std::uint8_t{0xFF}).first->second;
 }
 
+// Lists in execution order hold components made at different times, so neighbours in a list
+// may lie far apart in memory: asking for the one a few entries ahead overlaps the waits.
+constexpr std::size_t kPrefetchDistance = 8;
+
+void PrefetchAhead(const std::vector<Component*>& list, std::size_t i) {
+  if (i + kPrefetchDistance < list.size()) __builtin_prefetch(list[i + kPrefetchDistance]);
+}
+
 }  // namespace
 
 World::World() {
@@ -49,10 +56,10 @@ World& World::Current() {
 World* World::TryCurrent() { return currentWorld; }
 
 SceneObject* World::CreateObject(std::string name) {
-  auto object = std::shared_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+  std::unique_ptr<SceneObject> object(new SceneObject(*this, std::move(name)));  // private
   object->sequence_ = nextObjectSequence_++;
-  objects_.push_back(object);
-  return object.get();
+  objects_.push_back(std::move(object));
+  return objects_.back().get();
 }
 
 std::vector<SceneObject*> World::RootObjects() const {
@@ -221,7 +228,9 @@ void World::RebuildWalks() {
     }
     active_[step].clear();
   }
-  for (Component* c : steps_) {
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
+    PrefetchAhead(steps_, i);
+    Component* c = steps_[i];
     if (!c->runnable_ || !c->started_) continue;
     for (int step = 0; step < kStepCount; ++step) {
       if ((c->steps_ & (1u << step)) == 0) continue;
@@ -242,6 +251,7 @@ void World::Walk(int which, Step step) {
   const auto& list = active_[which];
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
+    PrefetchAhead(list, i);
     if (Component* c = list[i]) Guarded([&] { step(*c); }, "a component's step");
   }
   --walkDepth_;
@@ -375,9 +385,8 @@ void World::DestroyObjectNow(SceneObject& object) {
   }
   object.transform().DetachFromHierarchy();
   object.EndLife();
-  std::move(owned.begin(), owned.end(), std::back_inserter(graveyardComponents_));
-  owned.clear();
-  // Leaves objects_ in CollectGarbage: one pass for a whole unload instead of one per object.
+  // Leaves objects_ in CollectGarbage, its components with it: one pass for a whole unload
+  // instead of one per object.
   objectsDirty_ = true;
 }
 
@@ -405,7 +414,7 @@ void World::CollectGarbage() {
     activeDirty_ = true;
   }
   if (objectsDirty_) {
-    std::erase_if(objects_, [](const std::shared_ptr<SceneObject>& o) { return !o->isAlive(); });
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->isAlive(); });
     objectsDirty_ = false;
   }
   graveyardComponents_.clear();

@@ -124,7 +124,7 @@ class World {
     bool operator()(const Component* a, const Component* b) const;
   };
 
-  std::vector<std::shared_ptr<SceneObject>> objects_;  // dead ones leave in CollectGarbage
+  std::vector<std::unique_ptr<SceneObject>> objects_;  // dead ones leave in CollectGarbage
   bool objectsDirty_ = false;
   std::uint64_t nextObjectSequence_ = 0;
   std::vector<Component*> steps_;  // sorted by (execution order, creation sequence)
@@ -147,6 +147,8 @@ class World {
   };
   std::vector<PendingDestroy> destroys_;
   std::vector<PendingInvoke> invokes_;
+  // Components destroyed on their own, kept until CollectGarbage; those of a destroyed object
+  // stay in its list and are freed with it.
   std::vector<std::shared_ptr<Component>> graveyardComponents_;
   std::vector<Component*> collisionReceivers_;  // SendCollisionEnter's snapshots, innermost last
   TaskRunner tasks_;
