@@ -69,13 +69,13 @@ inline std::string DecimalPrefix(const char* first, const char* last) {
   return std::string(first, p);
 }
 
-}  // namespace number_chars_detail
-
-inline std::from_chars_result DoubleFromChars(const char* first, const char* last, double& value) {
-  const std::string text = number_chars_detail::DecimalPrefix(first, last);
+/// from_chars through the C library's `parse` (strtod or strtof) of the decimal prefix.
+template <class T, class Parse>
+std::from_chars_result ParsedFromChars(const char* first, const char* last, T& value, Parse parse) {
+  const std::string text = DecimalPrefix(first, last);
   if (text.empty()) return {first, std::errc::invalid_argument};
   errno = 0;
-  const double parsed = std::strtod(text.c_str(), nullptr);
+  const T parsed = parse(text.c_str());
   const char* end = first + text.size();
   // A subnormal result is still a result (as the standard library's); zero or infinity is not.
   if (errno == ERANGE && (parsed == 0 || !std::isfinite(parsed)))
@@ -84,17 +84,16 @@ inline std::from_chars_result DoubleFromChars(const char* first, const char* las
   return {end, std::errc()};
 }
 
+}  // namespace number_chars_detail
+
+inline std::from_chars_result DoubleFromChars(const char* first, const char* last, double& value) {
+  return number_chars_detail::ParsedFromChars(
+      first, last, value, [](const char* text) { return std::strtod(text, nullptr); });
+}
+
 inline std::from_chars_result FloatFromChars(const char* first, const char* last, float& value) {
-  const std::string text = number_chars_detail::DecimalPrefix(first, last);
-  if (text.empty()) return {first, std::errc::invalid_argument};
-  errno = 0;
-  const float parsed = std::strtof(text.c_str(), nullptr);
-  const char* end = first + text.size();
-  // A subnormal result is still a result (as the standard library's); zero or infinity is not.
-  if (errno == ERANGE && (parsed == 0 || !std::isfinite(parsed)))
-    return {end, std::errc::result_out_of_range};
-  value = parsed;
-  return {end, std::errc()};
+  return number_chars_detail::ParsedFromChars(
+      first, last, value, [](const char* text) { return std::strtof(text, nullptr); });
 }
 
 namespace number_chars_detail {
