@@ -265,8 +265,8 @@ class JsonArray {
   /// Room for one more entry.
   void Grow();
 
-  // The first field is shared with every form of a value (see JsonValue).
-  json_detail::Tag tag_ = json_detail::kArrayTag;
+  // The first field is shared with every form of a value (see JsonValue), which reads it.
+  [[maybe_unused]] json_detail::Tag tag_ = json_detail::kArrayTag;
   std::uint32_t size_ = 0;
   Block::Owner block_;
 };
@@ -324,8 +324,8 @@ class JsonObject {
   void DestroyMembers() noexcept;
   void Reindex();
 
-  // The first field is shared with every form of a value (see JsonValue).
-  json_detail::Tag tag_ = json_detail::kObjectTag;
+  // The first field is shared with every form of a value (see JsonValue), which reads it.
+  [[maybe_unused]] json_detail::Tag tag_ = json_detail::kObjectTag;
   std::uint32_t size_ = 0;
   Block::Owner block_;
 };
