@@ -35,8 +35,17 @@ struct BareBulletWorld {
   BareBulletWorld(const BareBulletWorld&) = delete;
   BareBulletWorld& operator=(const BareBulletWorld&) = delete;
 
-  /// One step of `seconds`, as the engine makes it.
-  void Step(btScalar seconds) { world.stepSimulation(seconds, 0, seconds); }
+  /// One step of `seconds`, as the engine makes it, without the contact callbacks an engine
+  /// world in the same process installs (they are process-wide in Bullet).
+  void Step(btScalar seconds) {
+    const ContactStartedCallback started = gContactStartedCallback;
+    const ContactEndedCallback ended = gContactEndedCallback;
+    gContactStartedCallback = nullptr;
+    gContactEndedCallback = nullptr;
+    world.stepSimulation(seconds, 0, seconds);
+    gContactStartedCallback = started;
+    gContactEndedCallback = ended;
+  }
   /// Manifolds that hold contact points.
   int Touching() const {
     int touching = 0;

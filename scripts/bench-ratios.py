@@ -31,20 +31,16 @@ AT_MOST = [
      "BM_Replay10000HeldBackEvents", "BM_PlainLoop10000BridgeCalls", "real_time", None),
 ]
 
-# Physics part of a frame vs the bare Bullet step of the same bodies.
-for _state in ("Moving", "Sleeping"):
-    for _n in (100, 1000, 5000):
-        AT_MOST.append((
-            f"physics step, {_n} balls {_state.lower()}, engine vs bare Bullet",
-            f"BM_Physics_{_state}_Engine/{_n}/manual_time",
-            f"BM_Physics_{_state}_Bullet/{_n}/manual_time", "real_time", 1.25))
-
 # Ratios a benchmark reports itself as a counter: (label, benchmark, counter, goal).
 COUNTERS = [
     ("menu's first frame vs an empty scene's, whole process, min of interleaved runs",
      "BM_Process_MenuFirstFrame/iterations:1", "ratio_min", 1.5),
     ("menu's first frame vs an empty scene's, whole process, median of interleaved runs",
      "BM_Process_MenuFirstFrame/iterations:1", "ratio_median", 1.5),
+] + [(f"physics step, {_n} balls {_state.lower()}, engine vs bare Bullet",
+      f"BM_Physics_{_state}/{_n}/manual_time", "ratio", 1.25)
+     # Physics part of a frame vs the bare Bullet step of the same bodies, stepped in turn.
+     for _state in ("Moving", "Sleeping") for _n in (100, 1000, 5000)
 ] + [(f"level {_level}: whole headless frame, percent of the 16.7 ms budget",
       f"BM_Physics_LevelFrame/{_level}/iterations:120", "budget_percent", None)
      for _level in range(1, 6)]
