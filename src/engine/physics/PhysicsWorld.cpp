@@ -38,13 +38,12 @@ btVector3 PointVelocity(const PhysicsBody& b, const btVector3& point) {
 template <class Item>
 void SortByIndex(std::vector<Item>& items, int total, std::vector<Item>& slots) {
   if (items.size() * 8 < static_cast<std::size_t>(total)) {
-    std::sort(items.begin(), items.end(), [](const Item& x, const Item& y) {
-      return x.manifold->m_index1a < y.manifold->m_index1a;
-    });
+    std::sort(items.begin(), items.end(),
+              [](const Item& x, const Item& y) { return x.index < y.index; });
     return;
   }
   slots.assign(static_cast<std::size_t>(total), Item{});
-  for (const Item& item : items) slots[static_cast<std::size_t>(item.manifold->m_index1a)] = item;
+  for (const Item& item : items) slots[static_cast<std::size_t>(item.index)] = item;
   items.clear();
   for (const Item& item : slots) {
     if (item.manifold != nullptr) items.push_back(item);
@@ -335,7 +334,7 @@ void PhysicsWorld::Step(float dt) {
   // many spares a step on which they all come to touch from growing the tables piecemeal.
   const auto manifolds = static_cast<std::size_t>(dispatcher_->getNumManifolds());
   touches_.Reserve(manifolds);
-  started_.Reserve(manifolds);
+  started_.reserve(manifolds);
   SyncBeforeStep(dt);
   // One internal step of exactly dt: the fixed step is the simulation's step. The awake bodies'
   // transforms are written back within it (Dynamics).
@@ -375,8 +374,11 @@ void PhysicsWorld::ContactStarted(btPersistentManifold* const& manifold) {
   PhysicsWorld& world = *a->world;
   const std::size_t pair = world.touches_.TryEmplace(*key).first;
   world.Queue(pair);
-  ++world.touches_.At(pair).second.manifolds;
-  world.started_.At(world.started_.TryEmplace(manifold).first).second.pair = pair;
+  Touch& touch = world.touches_.At(pair).second;
+  ++touch.manifolds;
+  // The manifold is at hand here; after the step, reading its place again would cost a miss.
+  world.started_.push_back({manifold, pair, touch.started, manifold->m_index1a});
+  touch.started = static_cast<int>(world.started_.size()) - 1;
   // Called from the narrow phase: nothing has moved yet in this step.
   world.CapturePreStep(*a);
   world.CapturePreStep(*b);
@@ -386,24 +388,32 @@ void PhysicsWorld::ContactEnded(btPersistentManifold* const& manifold) {
   const std::optional<PairKey> key = PairOf(*manifold);
   if (!key) return;
   PhysicsWorld& world = *static_cast<PhysicsBody*>(manifold->getBody0()->getUserPointer())->world;
-  world.started_.Erase(manifold);
   const std::size_t pair = world.touches_.IndexOf(*key);
   if (pair == Touches::npos) return;
   world.Queue(pair);
   Touch& touch = world.touches_.At(pair).second;
   if (touch.manifolds > 0) --touch.manifolds;
+  for (int s = touch.started; s >= 0; s = world.started_[static_cast<std::size_t>(s)].previous) {
+    StartedManifold& started = world.started_[static_cast<std::size_t>(s)];
+    if (started.manifold == manifold) {
+      started.manifold = nullptr;
+      break;
+    }
+  }
 }
 
 void PhysicsWorld::CollectNewManifolds() {
   // Every manifold of a pair that did not touch when the last step ended started since then.
-  newManifolds_.clear();
-  newManifolds_.reserve(started_.size());
-  for (const auto& [manifold, started] : started_.entries()) {
-    if (!touches_.At(started.pair).second.touched)
-      newManifolds_.push_back({manifold, started.pair});
+  std::erase_if(started_, [&](const StartedManifold& s) {
+    return s.manifold == nullptr || touches_.At(s.pair).second.touched;
+  });
+  // A manifold released later in the step moves the last one into its place.
+  const int count = dispatcher_->getNumManifolds();
+  btPersistentManifold* const* placed = dispatcher_->getInternalManifoldPointer();
+  for (StartedManifold& s : started_) {
+    if (s.index >= count || placed[s.index] != s.manifold) s.index = s.manifold->m_index1a;
   }
-  started_.Clear();
-  SortByIndex(newManifolds_, dispatcher_->getNumManifolds(), byIndex_);
+  SortByIndex(started_, count, byIndex_);
 }
 
 void PhysicsWorld::AddNewContact(btPersistentManifold& m, PhysicsBody& a, PhysicsBody& b,
@@ -448,17 +458,16 @@ void PhysicsWorld::AddNewContact(btPersistentManifold& m, PhysicsBody& a, Physic
 
 void PhysicsWorld::DeliverNewContacts() {
   CollectNewManifolds();
-  fresh_.reserve(newManifolds_.size());
-  std::size_t pointCount = 0;
-  for (const NewManifold& m : newManifolds_)
-    pointCount += static_cast<std::size_t>(m.manifold->getNumContacts());
-  freshPoints_.reserve(pointCount);
-  for (const NewManifold& m : newManifolds_) {
+  // At least a point each; a pass to count them would fetch every manifold once more.
+  fresh_.reserve(started_.size());
+  freshPoints_.reserve(started_.size());
+  for (const StartedManifold& m : started_) {
     auto* a = static_cast<PhysicsBody*>(m.manifold->getBody0()->getUserPointer());
     auto* b = static_cast<PhysicsBody*>(m.manifold->getBody1()->getUserPointer());
     if (!a->object || !b->object) continue;
     AddNewContact(*m.manifold, *a, *b, touches_.At(m.pair).second);
   }
+  started_.clear();
 
   // What the pairs that changed hold for the next step; pairs that came apart are forgotten
   // after the walk, which erasing would reorder.
@@ -466,6 +475,7 @@ void PhysicsWorld::DeliverNewContacts() {
     auto& [key, touch] = touches_.At(index);
     touch.queued = false;
     touch.fresh = -1;
+    touch.started = -1;
     touch.touched = touch.manifolds > 0;
     if (!touch.touched) parted_.push_back(key);
   }

@@ -127,14 +127,15 @@ class PhysicsWorld {
     bool touched = false;  // whether it was touching at the end of the last step
     bool queued = false;   // in changed_
     int fresh = -1;        // index into fresh_, -1: none
+    int started = -1;      // the pair's last manifold in started_, -1: none
   };
   using Touches = DenseHashMap<PairKey, Touch, PairHash>;
-  struct Started {
-    std::size_t pair = 0;  // the pair's entry in touches_, which only the step's end erases
-  };
-  struct NewManifold {
+  /// A manifold that got its first point since the last step ended (null: it lost it again).
+  struct StartedManifold {
     btPersistentManifold* manifold = nullptr;
-    std::size_t pair = 0;  // into touches_
+    std::size_t pair = 0;  // the pair's entry in touches_, which only the step's end erases
+    int previous = -1;     // the pair's manifold that started before it, -1: none
+    int index = 0;         // the manifold's place in the dispatcher when it started
   };
   /// A pair that began to touch in the last step, copied out of Bullet's manifolds so that the
   /// callbacks may change the world. Sides as in the manifold: A is its first body.
@@ -156,7 +157,8 @@ class PhysicsWorld {
   static std::optional<PairKey> PairOf(const btPersistentManifold& manifold);
   /// Marks the pair at `index` of touches_ as changed in this step.
   void Queue(std::size_t index);
-  /// Bullet's new manifolds of pairs that did not touch before, in the dispatcher's order.
+  /// Keeps in started_ only the manifolds of pairs that did not touch before, in the
+  /// dispatcher's order.
   void CollectNewManifolds();
   void AddNewContact(btPersistentManifold& manifold, PhysicsBody& a, PhysicsBody& b, Touch& touch);
   /// Sends the step's new contacts, using the records up.
@@ -179,9 +181,10 @@ class PhysicsWorld {
   Touches touches_;
   std::vector<std::size_t> changed_;  // indices into touches_ of pairs whose manifolds changed
   std::vector<PairKey> parted_;       // scratch: changed pairs that no longer touch
-  DenseHashMap<btPersistentManifold*, Started> started_;  // since the last step ended, touching
-  std::vector<NewManifold> newManifolds_;
-  std::vector<NewManifold> byIndex_;  // scratch of the dispatcher's order
+  // Chained per pair from its Touch, so that a manifold's start and end find it through the one
+  // lookup of the pair they make anyway.
+  std::vector<StartedManifold> started_;
+  std::vector<StartedManifold> byIndex_;  // scratch of the dispatcher's order
   std::vector<NewContact> fresh_;
   std::vector<NewPoint> freshPoints_;
   std::uint64_t step_ = 0;
