@@ -196,7 +196,7 @@ void Transform::SetSiblingIndex(int index) {
   siblings.insert(siblings.begin() + clamped, this);
 }
 
-void Transform::DetachFromHierarchy() {
+void Transform::DetachFromHierarchy(bool keepWorldValues) {
   // Each child keeps where it is in the world; read those values before any link changes.
   for (Transform* child : children()) {
     const Vector3 pos = child->position();
@@ -208,13 +208,16 @@ void Transform::DetachFromHierarchy() {
   }
   children_.clear();
   firstChild_ = 0;
-  if (parent_ != nullptr) {
-    const Vector3 pos = position();
-    const Quaternion rot = rotation();
-    const Matrix4x4 world = localToWorldMatrix();
+  if (parent_ == nullptr) return;
+  if (!keepWorldValues) {
     Unlink();
-    AdoptWorld(pos, rot, world, nullptr);
+    return;
   }
+  const Vector3 pos = position();
+  const Quaternion rot = rotation();
+  const Matrix4x4 world = localToWorldMatrix();
+  Unlink();
+  AdoptWorld(pos, rot, world, nullptr);
 }
 
 void Transform::Unlink() {

@@ -129,8 +129,10 @@ class Transform {
   /// Moves among the parent's children, clamped to the valid range; ignored for a root.
   void SetSiblingIndex(int index);
   /// Unlinks from the parent and from all children (which become roots keeping their world
-  /// values) without telling any owner; for destruction.
-  void DetachFromHierarchy();
+  /// values) without telling any owner; for destruction. `keepWorldValues` false leaves this
+  /// transform's own values as they were (its parent is being destroyed with it: nobody reads
+  /// them), which spares computing world values for each of a large family.
+  void DetachFromHierarchy(bool keepWorldValues = true);
 
  private:
   void Unlink();

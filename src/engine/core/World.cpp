@@ -374,16 +374,20 @@ void World::DestroyComponentNow(Component& component) {
   }
 }
 
-void World::DestroyObjectNow(SceneObject& object) {
+void World::DestroyObjectNow(SceneObject& object) { DestroyTree(object, false); }
+
+void World::DestroyTree(SceneObject& object, bool parentLeaving) {
   if (!object.isAlive()) return;
   object.destroyPending_ = true;
-  for (SceneObject* child : object.children()) DestroyObjectNow(*child);
+  if (object.transform().childCount() > 0) {
+    for (SceneObject* child : object.children()) DestroyTree(*child, true);
+  }
   // By index: an OnDestroy may add a component here, which then ends too.
   auto& owned = object.components_;
   for (std::size_t i = 0; i < owned.size(); ++i) {
     if (owned[i]->isAlive()) EndComponent(*owned[i]);
   }
-  object.transform().DetachFromHierarchy();
+  object.transform().DetachFromHierarchy(!parentLeaving);
   object.EndLife();
   // Leaves objects_ in CollectGarbage, its components with it: one pass for a whole unload
   // instead of one per object.
@@ -420,15 +424,26 @@ void World::CollectGarbage() {
   graveyardComponents_.clear();
 }
 
-void World::DestroySceneObjects() {
-  for (SceneObject* root : RootObjects()) {
-    if (!root->survivesSceneLoads()) DestroyObjectNow(*root);
+void World::DestroyRoots(bool keepSurvivors) {
+  // By index and straight from the list rather than from a copy of the roots, so that each
+  // object is visited once. An OnDestroy may add objects (they stay) or, by loading a scene
+  // now, free some (the list then only shrinks).
+  const std::size_t count = objects_.size();
+  for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
+    SceneObject& o = *objects_[i];
+    if (o.isAlive() && o.parent() == nullptr && !(keepSurvivors && o.survivesSceneLoads())) {
+      DestroyObjectNow(o);
+    }
   }
+}
+
+void World::DestroySceneObjects() {
+  DestroyRoots(true);
   CollectGarbage();
 }
 
 void World::DestroyAll() {
-  for (SceneObject* root : RootObjects()) DestroyObjectNow(*root);
+  DestroyRoots(false);
   tasks_.Clear();
   invokes_.clear();
   destroys_.clear();

@@ -112,6 +112,11 @@ class World {
   /// A component's destruction (OnDisable, OnDestroy, its tasks and invokes, out of the walks)
   /// but not its removal from its object's list.
   void EndComponent(Component& component);
+  /// `DestroyObjectNow` of an object whose parent is destroyed with it when `parentLeaving`.
+  void DestroyTree(SceneObject& object, bool parentLeaving);
+  /// Destroys the root objects there are now, in creation order (survivors too unless
+  /// `keepSurvivors`); objects made meanwhile stay.
+  void DestroyRoots(bool keepSurvivors);
   /// Frees what died; only between walks.
   void CollectGarbage();
   template <class Step>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -332,6 +333,30 @@ TEST_F(TransformTest, DetachFromHierarchyLeavesChildrenInPlaceSilently) {
   EXPECT_TRUE(parent.changes.empty());
   EXPECT_TRUE(child.changes.empty());
   EXPECT_TRUE(grandchild.changes.empty());
+}
+
+// A transform leaving with its parent keeps its local values; its own children still keep
+// their world values, and the siblings after it stay in order.
+TEST_F(TransformTest, DetachFromHierarchyWithoutWorldValuesOnlyUnlinks) {
+  child.transform.SetParent(&parent.transform, false);
+  other.transform.SetParent(&parent.transform, false);
+  child.transform.SetLocalPosition({0, 0, 1});
+  child.transform.SetLocalScale({3, 3, 3});
+  grandchild.transform.SetParent(&child.transform, false);
+  grandchild.transform.SetLocalPosition({0, 1, 0});
+  const Vector3 grandchildWorld = grandchild.transform.position();
+  const std::uint32_t before = child.transform.changes();
+
+  child.transform.DetachFromHierarchy(false);
+  EXPECT_EQ(child.transform.parent(), nullptr);
+  EXPECT_NE(child.transform.changes(), before);
+  EXPECT_VEC3_NEAR(child.transform.localPosition(), Vector3(0, 0, 1), 1e-6f);
+  EXPECT_VEC3_NEAR(child.transform.localScale(), Vector3(3, 3, 3), 1e-6f);
+  ASSERT_EQ(parent.transform.childCount(), 1);
+  EXPECT_EQ(parent.transform.GetChild(0), &other.transform);
+  EXPECT_EQ(grandchild.transform.parent(), nullptr);
+  EXPECT_VEC3_NEAR(grandchild.transform.position(), grandchildWorld, 1e-5f);
+  EXPECT_TRUE(child.changes.empty());
 }
 
 TEST_F(TransformTest, DestroyedTransformLeavesNoDanglingLinks) {
