@@ -346,6 +346,7 @@ TEST_F(TransformTest, DetachFromHierarchyWithoutWorldValuesOnlyUnlinks) {
   grandchild.transform.SetLocalPosition({0, 1, 0});
   const Vector3 grandchildWorld = grandchild.transform.position();
   const std::uint32_t before = child.transform.changes();
+  child.changes.clear();
 
   child.transform.DetachFromHierarchy(false);
   EXPECT_EQ(child.transform.parent(), nullptr);
