@@ -1,7 +1,8 @@
 #pragma once
-// Memory for components: fixed-size blocks carved from large slabs, one free list per size
-// class. Components made one after another sit next to each other in memory, so the frame's
-// walks over them stream through the cache instead of jumping across the heap.
+// Memory for components and scene objects: fixed-size blocks carved from large slabs, one free
+// list per size class. Those made one after another sit next to each other in memory, so the
+// frame's walks and a scene's unload stream through the cache instead of jumping across the
+// heap, and freeing one costs a push on a list.
 
 #include <cstddef>
 #include <memory>

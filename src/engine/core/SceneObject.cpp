@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ComponentPool.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Guarded.hpp"
@@ -15,6 +16,12 @@ SceneObject::SceneObject(World& world, std::string name)
     : world_(&world), name_(std::move(name)), transform_(this) {}
 
 SceneObject::~SceneObject() = default;
+
+void* SceneObject::operator new(std::size_t bytes) { return component_pool::Allocate(bytes); }
+
+void SceneObject::operator delete(void* block, std::size_t bytes) noexcept {
+  component_pool::Free(block, bytes);
+}
 
 SceneObject* SceneObject::Create(std::string name) {
   return World::Current().CreateObject(std::move(name));

@@ -3,6 +3,7 @@
 // components that give it behaviour. Objects are owned by the engine's world; everything else
 // holds them through `Ref<SceneObject>`. Destruction is deferred to the end of the frame.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,10 @@ class SceneObject final : public Object, public TransformOwner {
   static SceneObject* FindWithTagFirst(std::string_view tag);
 
   ~SceneObject() override;
+  /// Scene objects live in the component pool, next to one another in creation order, which
+  /// also spares the heap's coalescing when a scene of them is freed. Main thread only.
+  static void* operator new(std::size_t bytes);
+  static void operator delete(void* block, std::size_t bytes) noexcept;
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
