@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/platform/NumberChars.hpp"
+#include "engine/platform/ShortestDecimal.hpp"
 
 namespace ZQUtils {
 
@@ -650,112 +652,98 @@ namespace {
 /// "E+308".
 constexpr std::size_t kNumberTextCapacity = 32;
 
-/// Fraction digits up to which `WriteShortDecimal` looks for a short form.
-constexpr int kShortFractionDigits = 7;
+/// 10^0 to 10^19.
+constexpr auto kWholePowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
 
-/// Writes decimals of a few fraction digits, such as prices, that lie where the general form
-/// writes plain digits, and returns the end; null for other numbers. The first scale 10^k that
-/// makes the number a whole m with m / 10^k reading back as the number gives the shortest
-/// digits: below 2^50 the scaled number is within a quarter of m, so m is the only candidate.
-char* WriteShortDecimal(char* out, double number) {
-  const double magnitude = std::fabs(number);
-  if (magnitude < 1e-4 || magnitude >= 1e15) return nullptr;
-  constexpr double kLimit = static_cast<double>(std::uint64_t{1} << 50);
-  for (int k = 1; k <= kShortFractionDigits; ++k) {
-    const double scaled = magnitude * kExactPowersOfTen[k];
-    if (scaled >= kLimit) return nullptr;
-    const auto whole = static_cast<std::int64_t>(std::llround(scaled));
-    const auto candidate = static_cast<double>(whole);
-    // A whole m that reads back lies within twice a rounding step of the scaled number; the
-    // division decides, but most scales are ruled out before it.
-    if (std::fabs(scaled - candidate) > scaled * 0x1p-51) continue;
-    if (candidate / kExactPowersOfTen[k] != magnitude) continue;
-    if (number < 0) *out++ = '-';
-    char digits[kNumberTextCapacity];
-    const auto count =
-        static_cast<int>(std::to_chars(digits, digits + sizeof digits, whole).ptr - digits);
-    const int integerDigits = count - k;
-    const char* digit = digits;
-    if (integerDigits > 0) {
-      for (int i = 0; i < integerDigits; ++i) *out++ = *digit++;
-      *out++ = '.';
-    } else {
-      *out++ = '0';
-      *out++ = '.';
-      for (int i = integerDigits; i < 0; ++i) *out++ = '0';
-    }
-    while (digit < digits + count) *out++ = *digit++;
-    return out;
-  }
-  return nullptr;
+/// Decimal digits of a positive `n`: from its length in bits, and one comparison.
+int DigitCount(std::uint64_t n) {
+  // 1233 / 4096 is log10(2) to within 5e-6, close enough for 64 bits.
+  const int bits = 64 - std::countl_zero(n);
+  const int guess = (bits * 1233) >> 12;
+  return guess + (n >= kWholePowersOfTen[guess] ? 1 : 0);
 }
 
-/// Writes the text form of a finite `number` at `out` and returns its end.
-char* WriteNumberText(char* out, double number) {
-  if (number == 0) {
-    if (std::signbit(number)) *out++ = '-';
-    *out++ = '0';
-    return out;
+/// "00" to "99", two characters each.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
-  // Integers below 1E+15 are their own shortest digits, and the general form writes them plain.
-  if (std::fabs(number) < 1e15) {
-    const auto whole = static_cast<std::int64_t>(number);
-    if (static_cast<double>(whole) == number) {
-      return std::to_chars(out, out + kNumberTextCapacity, whole).ptr;
+  return pairs;
+}();
+
+/// Writes the `count` decimal digits of `n` at `out`, two at a time from the last, and returns
+/// the end.
+char* WriteDigits(char* out, std::uint64_t n, int count) {
+  char* p = out + count;
+  while (n >= 100) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[2 * (n % 100)], 2);
+    n /= 100;
+  }
+  if (n >= 10) {
+    std::memcpy(p - 2, &kDigitPairs[2 * n], 2);
+  } else {
+    p[-1] = static_cast<char>('0' + n);
+  }
+  return out + count;
+}
+
+/// Writes the text form of a finite `number` at `out` and returns its end: the shortest digits
+/// that read back as the number, plain while the decimal exponent lies in -5 < e < 15,
+/// otherwise one digit, the rest after a point, and "E+XX"/"E-XX".
+char* WriteNumberText(char* out, double number) {
+  if (std::signbit(number)) *out++ = '-';
+  const double magnitude = std::fabs(number);
+  // Integers below 1E+15 are their own shortest digits, and the form writes them plain.
+  if (magnitude < 1e15) {
+    const auto whole = static_cast<std::int64_t>(magnitude);
+    if (static_cast<double>(whole) == magnitude) {
+      const auto digits = static_cast<std::uint64_t>(whole);
+      return WriteDigits(out, digits, digits == 0 ? 1 : DigitCount(digits));
     }
   }
-  if (char* end = WriteShortDecimal(out, number)) return end;
-  // Shortest round-trip digits, then the general form: plain digits while the exponent lies in
-  // -5 < e < 15, otherwise one digit, the rest after a point, and "E+XX"/"E-XX".
-  char scientific[kNumberTextCapacity];
-  const char* end =
-      engine::ShortestScientific(scientific, scientific + sizeof scientific, number).ptr;
-  const char* digit = scientific;
-  if (*digit == '-') *out++ = *digit++;
-  // "d.ddde+XX" or "de+XX": the digits are the first character and those after the point.
-  const char* e = end - 1;
-  while (*e != 'e') --e;
-  char digits[kNumberTextCapacity];
-  std::size_t count = 0;
-  digits[count++] = *digit;
-  for (const char* c = digit + 2; c < e; ++c) digits[count++] = *c;
-  int exponent = 0;
-  for (const char* c = e + 2; c < end; ++c) exponent = exponent * 10 + (*c - '0');
-  if (e[1] == '-') exponent = -exponent;
-
-  auto put = [&out](const char* from, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) *out++ = from[i];
-  };
-  auto zeros = [&out](std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) *out++ = '0';
-  };
+  const engine::Decimal decimal = engine::ShortestDecimal(magnitude);
+  const int count = DigitCount(decimal.significand);
+  const int exponent = decimal.exponent + count - 1;
   if (exponent > -5 && exponent < 15) {
     if (exponent < 0) {
+      // "0.000ddd"
       *out++ = '0';
       *out++ = '.';
-      zeros(static_cast<std::size_t>(-exponent - 1));
-      put(digits, count);
-    } else if (static_cast<int>(count) <= exponent + 1) {
-      put(digits, count);
-      zeros(static_cast<std::size_t>(exponent) + 1 - count);
-    } else {
-      const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
-      put(digits, whole);
-      *out++ = '.';
-      put(digits + whole, count - whole);
+      for (int i = exponent + 1; i < 0; ++i) *out++ = '0';
+      return WriteDigits(out, decimal.significand, count);
     }
-    return out;
+    // "ddd.ddd" (whole numbers took the road above): the digits one place to the right, then
+    // the whole part moved back before the point.
+    char* end = WriteDigits(out + 1, decimal.significand, count);
+    const int whole = exponent + 1;
+    for (int i = 0; i < whole; ++i) out[i] = out[i + 1];
+    out[whole] = '.';
+    return end;
   }
-  *out++ = digits[0];
+  // "d.dddE+XX", the same way with one digit before the point.
+  char* end = WriteDigits(out + 1, decimal.significand, count);
+  out[0] = out[1];
   if (count > 1) {
-    *out++ = '.';
-    put(digits + 1, count - 1);
+    out[1] = '.';
+  } else {
+    end = out + 1;
   }
-  *out++ = 'E';
-  *out++ = exponent < 0 ? '-' : '+';
-  const int magnitude = exponent < 0 ? -exponent : exponent;
-  if (magnitude < 10) *out++ = '0';
-  return std::to_chars(out, out + 4, magnitude).ptr;
+  *end++ = 'E';
+  *end++ = exponent < 0 ? '-' : '+';
+  const int magnitudeOfExponent = exponent < 0 ? -exponent : exponent;
+  if (magnitudeOfExponent < 100) {
+    std::memcpy(end, &kDigitPairs[2 * magnitudeOfExponent], 2);
+    return end + 2;
+  }
+  return WriteDigits(end, static_cast<std::uint64_t>(magnitudeOfExponent), 3);
 }
 
 /// The letter that escapes each byte in encoded text, 0 for bytes written unchanged (other

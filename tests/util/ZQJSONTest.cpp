@@ -284,6 +284,38 @@ TEST(ZQJSONEncodeTest, ShortDecimalsAndTheirNeighbours) {
   for (const auto& c : cases) EXPECT_EQ(ZQJSON::NumberText(c.number), c.text) << c.text;
 }
 
+TEST(ZQJSONEncodeTest, NumberFormsAtTheirEdges) {
+  // Where the plain form gives way to the exponent, where whole numbers stop being written
+  // plain, around 2^53, and fractions of seven digits and more.
+  struct Case {
+    double number;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {0.000099999, "9.9999E-05"},
+      {std::nextafter(0.0001, 0.0), "9.999999999999999E-05"},
+      {0.00015, "0.00015"},
+      {-0.00001, "-1E-05"},
+      {1.5e-7, "1.5E-07"},
+      {1e-100, "1E-100"},
+      {999999999999999.0, "999999999999999"},
+      {999999999999999.5, "999999999999999.5"},
+      {-1e15, "-1E+15"},
+      {1234560000000.0, "1234560000000"},
+      {9007199254740992.0, "9.007199254740992E+15"},
+      {9007199254740994.0, "9.007199254740994E+15"},
+      {9007199254740991.0, "9.007199254740991E+15"},
+      {1e23, "1E+23"},
+      {0.1234567, "0.1234567"},
+      {0.12345678, "0.12345678"},
+      {1.0000001, "1.0000001"},
+      {12345678.5, "12345678.5"},
+      {-0.0, "-0"},
+      {-5e-324, "-5E-324"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ZQJSON::NumberText(c.number), c.text) << c.text;
+}
+
 TEST(ZQJSONEncodeTest, NonFiniteNumberIsNotEncodable) {
   EXPECT_EQ(ZQJSON::JsonEncode(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
   EXPECT_EQ(

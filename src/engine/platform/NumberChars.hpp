@@ -28,11 +28,6 @@ inline std::from_chars_result DoubleFromChars(const char* first, const char* las
 inline std::from_chars_result FloatFromChars(const char* first, const char* last, float& value) {
   return std::from_chars(first, last, value, std::chars_format::general);
 }
-/// std::to_chars of `value` in the scientific format with the shortest digits that read back
-/// as `value` ("1.5e+00").
-inline std::to_chars_result ShortestScientific(char* first, char* last, double value) {
-  return std::to_chars(first, last, value, std::chars_format::scientific);
-}
 /// std::to_chars of `value` with the shortest digits that read back as `value` ("1", "0.99").
 inline std::to_chars_result ShortestChars(char* first, char* last, float value) {
   return std::to_chars(first, last, value);
@@ -114,10 +109,6 @@ std::to_chars_result Shortest(char* first, char* last, Number value, const char*
 }
 
 }  // namespace number_chars_detail
-
-inline std::to_chars_result ShortestScientific(char* first, char* last, double value) {
-  return number_chars_detail::Shortest(first, last, value, "%.*e", 0, 16);
-}
 
 // printf's %g picks fixed or scientific by the exponent, not by length: the digits are the
 // shortest, the form can differ from the standard library's for large whole numbers.
