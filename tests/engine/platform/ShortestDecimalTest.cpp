@@ -1,5 +1,3 @@
-#include "engine/platform/ShortestDecimal.hpp"
-
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -10,6 +8,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "engine/platform/ShortestDecimal.hpp"
 
 namespace engine {
 namespace {
