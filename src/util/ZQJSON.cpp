@@ -671,7 +671,7 @@ int DigitCount(std::uint64_t n) {
 /// "00" to "99", two characters each.
 constexpr auto kDigitPairs = [] {
   std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
+  for (std::size_t i = 0; i < 100; ++i) {
     pairs[2 * i] = static_cast<char>('0' + i / 10);
     pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
@@ -738,12 +738,12 @@ char* WriteNumberText(char* out, double number) {
   }
   *end++ = 'E';
   *end++ = exponent < 0 ? '-' : '+';
-  const int magnitudeOfExponent = exponent < 0 ? -exponent : exponent;
+  const auto magnitudeOfExponent = static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent);
   if (magnitudeOfExponent < 100) {
     std::memcpy(end, &kDigitPairs[2 * magnitudeOfExponent], 2);
     return end + 2;
   }
-  return WriteDigits(end, static_cast<std::uint64_t>(magnitudeOfExponent), 3);
+  return WriteDigits(end, magnitudeOfExponent, 3);
 }
 
 /// The letter that escapes each byte in encoded text, 0 for bytes written unchanged (other
