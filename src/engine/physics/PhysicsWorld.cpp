@@ -52,7 +52,7 @@ void SortByIndex(std::vector<Item>& items, int total, std::vector<Item>& slots) 
 
 }  // namespace
 
-const Ref<Collider>& PhysicsBody::ColliderAt(int index) const {
+const Ref<Collider>& BodyParts::ColliderAt(int index) const {
   static const Ref<Collider> none;
   if (colliders.empty()) return none;
   if (!compound || index < 0 || index >= static_cast<int>(colliders.size()))
@@ -90,6 +90,7 @@ PhysicsWorld::PhysicsWorld()
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  PinDeliveries();
   for (auto& entry : bodies_) RemoveFromWorld(*entry);
   bodies_.clear();
 }
@@ -147,6 +148,7 @@ const std::vector<std::unique_ptr<PhysicsBody>>& PhysicsWorld::bodies() {
 void PhysicsWorld::Flush() {
   if (!pending_) return;
   pending_ = false;
+  PinDeliveries();
   for (auto& entry : bodies_) {
     if (!entry->dirty && entry->object) continue;
     entry->dirty = false;
@@ -420,10 +422,8 @@ void PhysicsWorld::AddNewContact(btPersistentManifold& m, PhysicsBody& a, Physic
                                  Touch& touch) {
   if (touch.fresh < 0) {
     NewContact& c = fresh_.emplace_back();
-    c.objectA = a.object;
-    c.objectB = b.object;
-    c.rigidbodyA = a.rigidbody;
-    c.rigidbodyB = b.rigidbody;
+    c.partsA = &a;
+    c.partsB = &b;
     // The deepest point gives the velocity of the impact.
     int deepest = 0;
     for (int p = 1; p < m.getNumContacts(); ++p) {
@@ -445,8 +445,8 @@ void PhysicsWorld::AddNewContact(btPersistentManifold& m, PhysicsBody& a, Physic
     added.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
     added.normal = FromBt(pt.m_normalWorldOnB);
     added.separation = static_cast<float>(pt.getDistance());
-    added.colliderA = a.ColliderAt(pt.m_index0);
-    added.colliderB = b.ColliderAt(pt.m_index1);
+    added.childA = pt.m_index0;
+    added.childB = pt.m_index1;
     if (c.lastPoint < 0) {
       c.firstPoint = index;
     } else {
@@ -461,10 +461,10 @@ void PhysicsWorld::DeliverNewContacts() {
   // At least a point each; a pass to count them would fetch every manifold once more.
   fresh_.reserve(started_.size());
   freshPoints_.reserve(started_.size());
+  // After Flush every body's object is alive, and nothing but Bullet ran since.
   for (const StartedManifold& m : started_) {
     auto* a = static_cast<PhysicsBody*>(m.manifold->getBody0()->getUserPointer());
     auto* b = static_cast<PhysicsBody*>(m.manifold->getBody1()->getUserPointer());
-    if (!a->object || !b->object) continue;
     AddNewContact(*m.manifold, *a, *b, touches_.At(m.pair).second);
   }
   started_.clear();
@@ -495,38 +495,60 @@ void PhysicsWorld::DeliverNewContacts() {
   freshPoints_ = std::move(points);
 }
 
-void PhysicsWorld::SendNewContacts(std::vector<NewContact>& fresh, std::vector<NewPoint>& points) {
+void PhysicsWorld::SendNewContacts(std::vector<NewContact>& fresh,
+                                   const std::vector<NewPoint>& points) {
   World* world = World::TryCurrent();
   if (!world) return;
-  // One Collision refilled for every side: its point list keeps its capacity. The first side
-  // copies the handles, the second takes them: each record is read for the last time then.
+  Delivery delivery;
+  delivery.contacts = &fresh;
+  deliveries_.push_back(&delivery);
+  // One Collision refilled for every side: its point list keeps its capacity.
   Collision collision;
-  for (NewContact& c : fresh) {
-    if (SceneObject* a = c.objectA.get()) {
-      collision.gameObject = c.objectB;
-      collision.rigidbody = c.rigidbodyB;
-      collision.collider = points[static_cast<std::size_t>(c.deepestPoint)].colliderB;
-      collision.relativeVelocity = c.relativeVelocity;
-      collision.contacts.clear();
-      for (int p = c.firstPoint; p >= 0; p = points[static_cast<std::size_t>(p)].next) {
-        const NewPoint& pt = points[static_cast<std::size_t>(p)];
-        collision.contacts.push_back(
-            {pt.point, pt.normal, pt.separation, pt.colliderA, pt.colliderB});
+  for (; delivery.current < fresh.size(); ++delivery.current) {
+    // Each side reads the contact anew: the other side's callbacks may have pinned its parts.
+    SendSide(*world, fresh[delivery.current], points, true, collision);
+    SendSide(*world, fresh[delivery.current], points, false, collision);
+  }
+  deliveries_.pop_back();
+}
+
+void PhysicsWorld::SendSide(World& world, const NewContact& contact,
+                            const std::vector<NewPoint>& points, bool toA, Collision& collision) {
+  const BodyParts& self = toA ? *contact.partsA : *contact.partsB;
+  const BodyParts& other = toA ? *contact.partsB : *contact.partsA;
+  SceneObject* receiver = self.object.get();
+  if (receiver == nullptr) return;
+  const NewPoint& deepest = points[static_cast<std::size_t>(contact.deepestPoint)];
+  collision.gameObject = other.object;
+  collision.rigidbody = other.rigidbody;
+  collision.collider = other.ColliderAt(toA ? deepest.childB : deepest.childA);
+  collision.relativeVelocity = toA ? contact.relativeVelocity : -contact.relativeVelocity;
+  collision.contacts.clear();
+  for (int p = contact.firstPoint; p >= 0; p = points[static_cast<std::size_t>(p)].next) {
+    const NewPoint& pt = points[static_cast<std::size_t>(p)];
+    collision.contacts.push_back({pt.point, toA ? pt.normal : -pt.normal, pt.separation,
+                                  self.ColliderAt(toA ? pt.childA : pt.childB),
+                                  other.ColliderAt(toA ? pt.childB : pt.childA)});
+  }
+  world.SendCollisionEnter(*receiver, collision);
+}
+
+void PhysicsWorld::PinDeliveries() {
+  for (Delivery* delivery : deliveries_) {
+    if (delivery->pinned) continue;
+    delivery->pinned = true;
+    // One copy per body, however many of the contacts still to be sent name it.
+    std::unordered_map<const BodyParts*, const BodyParts*> copies;
+    for (std::size_t i = delivery->current; i < delivery->contacts->size(); ++i) {
+      NewContact& c = (*delivery->contacts)[i];
+      for (const BodyParts** parts : {&c.partsA, &c.partsB}) {
+        auto [it, added] = copies.try_emplace(*parts, nullptr);
+        if (added) {
+          delivery->copies.push_back(std::make_unique<BodyParts>(**parts));
+          it->second = delivery->copies.back().get();
+        }
+        *parts = it->second;
       }
-      world->SendCollisionEnter(*a, collision);
-    }
-    if (SceneObject* b = c.objectB.get()) {
-      collision.gameObject = std::move(c.objectA);
-      collision.rigidbody = std::move(c.rigidbodyA);
-      collision.collider = points[static_cast<std::size_t>(c.deepestPoint)].colliderA;
-      collision.relativeVelocity = -c.relativeVelocity;
-      collision.contacts.clear();
-      for (int p = c.firstPoint; p >= 0; p = points[static_cast<std::size_t>(p)].next) {
-        NewPoint& pt = points[static_cast<std::size_t>(p)];
-        collision.contacts.push_back({pt.point, -pt.normal, pt.separation, std::move(pt.colliderB),
-                                      std::move(pt.colliderA)});
-      }
-      world->SendCollisionEnter(*b, collision);
     }
   }
 }

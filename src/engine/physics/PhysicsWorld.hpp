@@ -26,6 +26,8 @@ class PhysicsWorld;
 class Rigidbody;
 class SceneObject;
 class Transform;
+class World;
+struct Collision;
 
 inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
 inline Vector3 FromBt(const btVector3& v) {
@@ -37,14 +39,21 @@ inline Quaternion FromBt(const btQuaternion& q) {
           static_cast<float>(q.w())};
 }
 
-struct PhysicsBody {
+/// The handles of a body's object and components, as a contact reports them.
+struct BodyParts {
+  Ref<SceneObject> object;
+  Ref<Rigidbody> rigidbody;              // empty: static
+  std::vector<Ref<Collider>> colliders;  // child index order of the body's shape
+  bool compound = false;
+
+  /// The collider of a contact's child index (-1 or out of range: the first; none: empty).
+  const Ref<Collider>& ColliderAt(int index) const;
+};
+
+struct PhysicsBody : BodyParts {
   std::uint64_t id = 0;
   PhysicsWorld* world = nullptr;  // the owner, for Bullet's process-wide contact callbacks
   SceneObject* key = nullptr;     // lookup only; `object` says whether it is still alive
-  Ref<SceneObject> object;
-  Ref<Rigidbody> rigidbody;              // empty: static
-  std::vector<Ref<Collider>> colliders;  // child index order of `shape`
-  bool compound = false;
   std::vector<std::unique_ptr<btCollisionShape>> shapes;  // children first, then the compound
   std::unique_ptr<btRigidBody> body;
   bool dirty = true;
@@ -68,8 +77,6 @@ struct PhysicsBody {
 
   bool dynamic() const { return isDynamic; }
   bool kinematic() const { return isKinematic; }
-  /// The collider of a contact's child index (-1 or out of range: the first; none: empty).
-  const Ref<Collider>& ColliderAt(int index) const;
 };
 
 class PhysicsWorld {
@@ -138,10 +145,12 @@ class PhysicsWorld {
     int index = 0;         // the manifold's place in the dispatcher when it started
   };
   /// A pair that began to touch in the last step, copied out of Bullet's manifolds so that the
-  /// callbacks may change the world. Sides as in the manifold: A is its first body.
+  /// callbacks may change the world. Sides as in the manifold: A is its first body. The parts
+  /// are the bodies' own, read when the contact is sent, unless the world changed them while
+  /// the step's contacts were being sent (PinDeliveries).
   struct NewContact {
-    Ref<SceneObject> objectA, objectB;
-    Ref<Rigidbody> rigidbodyA, rigidbodyB;
+    const BodyParts* partsA = nullptr;
+    const BodyParts* partsB = nullptr;
     Vector3 relativeVelocity;             // of B minus A, m/s
     int firstPoint = -1, lastPoint = -1;  // a chain through freshPoints_
     int deepestPoint = -1;                // in freshPoints_: its colliders are the contact's
@@ -150,8 +159,15 @@ class PhysicsWorld {
     Vector3 point;
     Vector3 normal;  // from B towards A
     float separation = 0;
-    Ref<Collider> colliderA, colliderB;
-    int next = -1;  // the pair's next point in freshPoints_, -1: the last
+    int childA = -1, childB = -1;  // the colliders' child indices (BodyParts::ColliderAt)
+    int next = -1;                 // the pair's next point in freshPoints_, -1: the last
+  };
+  /// A step's contacts being sent (nested steps send theirs from within the callbacks).
+  struct Delivery {
+    std::vector<NewContact>* contacts = nullptr;
+    std::size_t current = 0;  // the contact being sent; those before it are done
+    bool pinned = false;      // the contacts from `current` on read copies in `copies`
+    std::vector<std::unique_ptr<BodyParts>> copies;
   };
   /// The pair of a manifold between two of our bodies of this world.
   static std::optional<PairKey> PairOf(const btPersistentManifold& manifold);
@@ -161,8 +177,13 @@ class PhysicsWorld {
   /// dispatcher's order.
   void CollectNewManifolds();
   void AddNewContact(btPersistentManifold& manifold, PhysicsBody& a, PhysicsBody& b, Touch& touch);
-  /// Sends the step's new contacts, using the records up.
-  void SendNewContacts(std::vector<NewContact>& fresh, std::vector<NewPoint>& points);
+  /// Sends the step's new contacts.
+  void SendNewContacts(std::vector<NewContact>& fresh, const std::vector<NewPoint>& points);
+  /// Sends one side of a contact: to A's object when `toA`, else to B's.
+  static void SendSide(World& world, const NewContact& contact, const std::vector<NewPoint>& points,
+                       bool toA, Collision& collision);
+  /// Before the bodies change: the contacts still to be sent keep the parts they had.
+  void PinDeliveries();
 
   Vector3 gravity_{0, -9.81f, 0};
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -187,6 +208,7 @@ class PhysicsWorld {
   std::vector<StartedManifold> byIndex_;  // scratch of the dispatcher's order
   std::vector<NewContact> fresh_;
   std::vector<NewPoint> freshPoints_;
+  std::vector<Delivery*> deliveries_;  // in progress, the innermost last
   std::uint64_t step_ = 0;
 };
 

@@ -222,6 +222,82 @@ TEST_F(PhysicsTest, ACollisionCallbackMayDestroyAndCreateBodies) {
   EXPECT_EQ(Physics::bodyCount(), 3);  // ground, target, debris
 }
 
+// Two balls land in the same step, and the first one told changes the other and makes the world
+// rebuild or drop it at once (a query flushes it): the other's contact, still to be sent, tells
+// of the bodies as they were when the step ended.
+class ChangedWhileToldTest : public PhysicsTest {
+ protected:
+  enum class Change { kRebuild, kDestroy };
+  struct Told {
+    std::string self, other, otherCollider;
+  };
+  struct Meddler : Component {
+    static inline bool acted = false;
+    static inline Change change = Change::kRebuild;
+    static inline SceneObject* victim = nullptr;
+    SceneObject* otherBall = nullptr;
+    std::vector<Told> told;
+    void OnCollisionEnter(const Collision& c) override {
+      const Ref<Collider>& self = c.contacts[0].thisCollider;
+      told.push_back({self ? self->typeName() : "", c.gameObject ? c.gameObject->name() : "",
+                      c.collider ? c.collider->typeName() : ""});
+      if (acted || otherBall == nullptr) return;
+      acted = true;
+      victim = otherBall;
+      if (change == Change::kRebuild) {
+        victim->GetComponent<SphereCollider>()->SetEnabled(false);
+        victim->AddComponent<BoxCollider>();
+      } else {
+        DestroyImmediate(victim);
+      }
+      EXPECT_EQ(Physics::bodyCount(), change == Change::kRebuild ? 3 : 2);
+    }
+  };
+
+  // The ground's record of each landing, once both balls landed and one changed the other.
+  std::vector<Told> LandTwo(Change change) {
+    Meddler::acted = false;
+    Meddler::change = change;
+    Meddler::victim = nullptr;
+    auto* ground = Ground()->AddComponent<Meddler>();
+    SceneObject* left = Ball("Left", {-2, 0.6f, 0});
+    SceneObject* right = Ball("Right", {2, 0.6f, 0});
+    left->AddComponent<Meddler>()->otherBall = right;
+    right->AddComponent<Meddler>()->otherBall = left;
+    victimName = "";
+    if (!harness.StepUntil([&] { return Meddler::acted; }, 100)) return {};
+    victimName = Meddler::victim == left ? "Left" : "Right";
+    return ground->told;
+  }
+
+  std::string victimName;
+};
+
+TEST_F(ChangedWhileToldTest, ARebuiltBodyIsToldOfWithTheColliderItLandedOn) {
+  const std::vector<Told> ground = LandTwo(Change::kRebuild);
+  ASSERT_EQ(ground.size(), 2u) << "both landed in the same step";
+  const auto victim = std::find_if(ground.begin(), ground.end(),
+                                   [&](const Told& t) { return t.other == victimName; });
+  ASSERT_NE(victim, ground.end());
+  EXPECT_EQ(victim->otherCollider, "SphereCollider");
+  const auto& told = Meddler::victim->GetComponent<Meddler>()->told;
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].self, "SphereCollider");
+  EXPECT_EQ(told[0].other, "Ground");
+}
+
+TEST_F(ChangedWhileToldTest, ABodyDestroyedBeforeItsTurnIsToldOfAsGone) {
+  const std::vector<Told> ground = LandTwo(Change::kDestroy);
+  ASSERT_EQ(ground.size(), 2u) << "the ground still hears of both landings";
+  EXPECT_EQ(std::count_if(ground.begin(), ground.end(),
+                          [&](const Told& t) { return t.other == victimName; }),
+            0);
+  const auto gone =
+      std::find_if(ground.begin(), ground.end(), [](const Told& t) { return t.other.empty(); });
+  ASSERT_NE(gone, ground.end());
+  EXPECT_EQ(gone->otherCollider, "") << "its collider went with it";
+}
+
 // --- Determinism -------------------------------------------------------------------------------
 
 std::uint64_t Mix(std::uint64_t h, double value) {
