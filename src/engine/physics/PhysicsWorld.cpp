@@ -134,6 +134,14 @@ void PhysicsWorld::Changed(SceneObject& object) {
   pending_ = true;
 }
 
+void PhysicsWorld::DampingChanged(const Rigidbody& rb) {
+  // A body still to be built reads the values when it is built.
+  const auto it = byObject_.find(&rb.sceneObject());
+  if (it == byObject_.end() || it->second->rigidbody.get() != &rb) return;
+  it->second->drag = rb.drag();
+  it->second->angularDrag = rb.angularDrag();
+}
+
 PhysicsBody* PhysicsWorld::BodyOf(const SceneObject& object) {
   Flush();
   auto it = byObject_.find(&object);
@@ -266,22 +274,27 @@ void PhysicsWorld::Rebuild(PhysicsBody& entry) {
     rb->velocity_ = Vector3::zero();
     rb->angularVelocity_ = Vector3::zero();
   }
+  entry.drag = rb ? rb->drag() : 0;
+  entry.angularDrag = rb ? rb->angularDrag() : 0;
   entry.syncedPosition = object.transform().position();
   entry.syncedRotation = object.transform().rotation();
   entry.syncedChanges = object.transform().changes();
+  entry.syncedRoot = object.transform().parent() == nullptr;
 }
 
 bool PhysicsWorld::Unmoved(const PhysicsBody& entry, const Transform& t) {
-  if (t.parent() == nullptr && t.changes() == entry.syncedChanges) return true;
+  // The count covers the parent link too: the same count means the object is still a root.
+  if (entry.syncedRoot && t.changes() == entry.syncedChanges) return true;
   return SameBits(t.position(), entry.syncedPosition) &&
          SameBits(t.rotation(), entry.syncedRotation);
 }
 
 void PhysicsWorld::RecordSynced(PhysicsBody& entry, const Transform& t) {
-  if (t.parent() == nullptr && t.changes() == entry.syncedChanges) return;
+  if (entry.syncedRoot && t.changes() == entry.syncedChanges) return;
   entry.syncedPosition = t.position();
   entry.syncedRotation = t.rotation();
   entry.syncedChanges = t.changes();
+  entry.syncedRoot = t.parent() == nullptr;
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
@@ -311,11 +324,10 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     }
     // A sleeping body stands still (Bullet zeroes its velocity), so drag has nothing to slow.
     if (entry->dynamic() && body.isActive()) {
-      const Rigidbody& rb = *entry->rigidbody.get();
-      if (rb.drag() > 0)
-        body.setLinearVelocity(body.getLinearVelocity() * (1 / (1 + rb.drag() * dt)));
-      if (rb.angularDrag() > 0) {
-        body.setAngularVelocity(body.getAngularVelocity() * (1 / (1 + rb.angularDrag() * dt)));
+      if (entry->drag > 0)
+        body.setLinearVelocity(body.getLinearVelocity() * (1 / (1 + entry->drag * dt)));
+      if (entry->angularDrag > 0) {
+        body.setAngularVelocity(body.getAngularVelocity() * (1 / (1 + entry->angularDrag * dt)));
       }
     }
   }

@@ -50,21 +50,34 @@ struct BodyParts {
   const Ref<Collider>& ColliderAt(int index) const;
 };
 
-struct PhysicsBody : BodyParts {
-  std::uint64_t id = 0;
-  PhysicsWorld* world = nullptr;  // the owner, for Bullet's process-wide contact callbacks
-  SceneObject* key = nullptr;     // lookup only; `object` says whether it is still alive
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;  // children first, then the compound
+/// What the step's transform sync reads of a body: every step reads the first cache line of
+/// every body, sleeping or not, and the second of each moving one.
+struct BodySync {
+  SceneObject* key = nullptr;  // lookup only; `object` says whether it is still alive
   std::unique_ptr<btRigidBody> body;
-  bool dirty = true;
+  std::optional<Vector3> movePosition;
+  std::optional<Quaternion> moveRotation;
+  // The transform's change count as the world last left it; with `syncedRoot` (it had no
+  // parent then), the same count says the object was not moved without reading its values.
+  std::uint32_t syncedChanges = 0;
   // Read from the components when the body is built (any change of them rebuilds it).
   bool isDynamic = false;
   bool isKinematic = false;
-  // The transform as the world last left it: a different one means the object was moved. The
-  // same change count on a root says so without reading the transform's world values.
+  bool syncedRoot = false;
+  // The rigid body's damping per second, kept here by the body's setters.
+  float drag = 0;
+  float angularDrag = 0;
+  // The transform as the world last left it: a different one means the object was moved.
   Vector3 syncedPosition;
   Quaternion syncedRotation;
-  std::uint32_t syncedChanges = 0;
+};
+
+// The sync's part first, at the start of a cache line; the rest after it.
+struct alignas(64) PhysicsBody : BodySync, BodyParts {
+  std::uint64_t id = 0;
+  PhysicsWorld* world = nullptr;  // the owner, for Bullet's process-wide contact callbacks
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;  // children first, then the compound
+  bool dirty = true;
   // Before the step, for the relative velocity of new contacts: taken when one of the body's
   // contacts starts (Bullet has not moved anything yet then), or before the step for a kinematic
   // body, whose velocity Bullet derives at the start of the step.
@@ -72,8 +85,6 @@ struct PhysicsBody : BodyParts {
   btVector3 preAngular{0, 0, 0};
   btVector3 preCentre{0, 0, 0};
   std::uint64_t preStep = 0;  // the step the values above belong to
-  std::optional<Vector3> movePosition;
-  std::optional<Quaternion> moveRotation;
 
   bool dynamic() const { return isDynamic; }
   bool kinematic() const { return isKinematic; }
@@ -92,6 +103,8 @@ class PhysicsWorld {
 
   /// A collider or the rigid body of `object` was enabled, disabled or changed.
   void Changed(SceneObject& object);
+  /// The drag or angular drag of `rb` changed: its body, if built, takes the new values.
+  void DampingChanged(const Rigidbody& rb);
   /// The object's body, built first if it changed; null when it has none.
   PhysicsBody* BodyOf(const SceneObject& object);
   /// Builds and removes the bodies whose objects changed.

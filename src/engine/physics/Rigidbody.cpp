@@ -55,6 +55,21 @@ void Rigidbody::SetMass(float mass) {
   }
 }
 
+void Rigidbody::SetDrag(float drag) {
+  drag_ = drag < 0 ? 0 : drag;
+  DampingChanged();
+}
+
+void Rigidbody::SetAngularDrag(float drag) {
+  angularDrag_ = drag < 0 ? 0 : drag;
+  DampingChanged();
+}
+
+void Rigidbody::DampingChanged() {
+  if (!inPhysics_) return;
+  if (auto* world = PhysicsWorld::TryCurrent()) world->DampingChanged(*this);
+}
+
 void Rigidbody::SetUseGravity(bool use) {
   if (use == useGravity_) return;
   useGravity_ = use;

@@ -26,10 +26,10 @@ class Rigidbody : public Component {
   void SetMass(float mass);
   /// Linear damping per second (default 0): v *= 1 / (1 + drag * dt) each step.
   float drag() const { return drag_; }
-  void SetDrag(float drag) { drag_ = drag < 0 ? 0 : drag; }
+  void SetDrag(float drag);
   /// Angular damping per second (default 0.05), applied like drag.
   float angularDrag() const { return angularDrag_; }
-  void SetAngularDrag(float drag) { angularDrag_ = drag < 0 ? 0 : drag; }
+  void SetAngularDrag(float drag);
   /// Default true.
   bool useGravity() const { return useGravity_; }
   void SetUseGravity(bool use);
@@ -83,6 +83,7 @@ class Rigidbody : public Component {
  private:
   friend class PhysicsWorld;
   void Changed();
+  void DampingChanged();
 
   float mass_ = 1;
   float drag_ = 0;

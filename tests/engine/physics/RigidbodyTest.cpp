@@ -189,5 +189,51 @@ TEST_F(PhysicsTest, SceneLoadsKeepTheSurvivorsBodies) {
   EXPECT_LT(kept->transform().position().y, 5.0f) << "the survivor still falls";
 }
 
+TEST_F(PhysicsTest, DragSetBeforeOrAfterTheBodyIsBuiltSlowsItEveryStep) {
+  for (const bool afterBuild : {false, true}) {
+    SCOPED_TRACE(afterBuild ? "set on a built body" : "set before the body is built");
+    SceneObject* ball = Ball("Ball", {afterBuild ? 10.0f : 0.0f, 5, 0});
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    if (afterBuild) harness.Step();
+    rb->SetDrag(1);
+    rb->SetAngularDrag(2);
+    rb->SetVelocity({10, 0, 0});
+    rb->SetAngularVelocity({0, 0, 10});
+    harness.Step();
+    EXPECT_NEAR(rb->velocity().x, 10 / (1 + 1 * 0.02f), 1e-3f);
+    EXPECT_NEAR(rb->angularVelocity().z, 10 / (1 + 2 * 0.02f), 1e-3f);
+    rb->SetDrag(0);
+    const float speed = rb->velocity().x;
+    harness.Step();
+    EXPECT_NEAR(rb->velocity().x, speed, 1e-5f) << "no drag left";
+  }
+}
+
+TEST_F(PhysicsTest, ASleepingBodyFollowsItsTransformMovedDirectlyOrThroughANewParent) {
+  Ground();
+  SceneObject* holder = SceneObject::Create("Holder");
+  SceneObject* ball = Ball("Ball", {0, 0.5f, 0});
+  auto* rb = ball->GetComponent<Rigidbody>();
+  harness.Step(150);
+  ASSERT_TRUE(rb->IsSleeping());
+
+  ball->transform().SetPosition({3, 0.5f, 0});
+  harness.Step();
+  EXPECT_NEAR(rb->position().x, 3, 1e-4f);
+  harness.Step(150);
+  ASSERT_TRUE(rb->IsSleeping());
+
+  ball->transform().SetParent(&holder->transform(), true);
+  harness.Step();
+  EXPECT_NEAR(rb->position().x, 3, 1e-4f) << "a new parent alone does not move it";
+  harness.Step(150);
+  ASSERT_TRUE(rb->IsSleeping());
+  holder->transform().SetPosition({2, 0, 0});
+  harness.Step();
+  EXPECT_NEAR(rb->position().x, 5, 1e-4f) << "its parent moved it";
+  EXPECT_NEAR(ball->transform().position().x, 5, 1e-4f);
+}
+
 }  // namespace
 }  // namespace engine
