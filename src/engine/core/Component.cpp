@@ -51,7 +51,7 @@ void Component::RefreshRunnable() {
 
 TaskId Component::StartTask(Task task) {
   if (!isAlive()) return 0;
-  return owner_->world_->tasks().Start(std::move(task), lifeToken(), tasks_);
+  return owner_->world_->tasks().Start(std::move(task), tasks_);
 }
 
 bool Component::StopTask(TaskId id) { return owner_->world_->tasks().Stop(id); }

@@ -33,8 +33,8 @@ TaskId TaskRunner::Start(Task task, std::weak_ptr<const void> owner, bool hasOwn
   return Begin(std::move(task), std::move(owner), hasOwner, nullptr);
 }
 
-TaskId TaskRunner::Start(Task task, std::weak_ptr<const void> owner, TaskChain& chain) {
-  return Begin(std::move(task), std::move(owner), true, &chain);
+TaskId TaskRunner::Start(Task task, TaskChain& chain) {
+  return Begin(std::move(task), {}, false, &chain);
 }
 
 TaskId TaskRunner::Begin(Task task, std::weak_ptr<const void> owner, bool hasOwner,
@@ -76,6 +76,7 @@ TaskId TaskRunner::Begin(Task task, std::weak_ptr<const void> owner, bool hasOwn
     }
     Chain& c = chains_[index];
     s.chain = index;
+    s.ownerGone = c.ownerGone;
     s.prevOwned = c.last;
     if (c.last == kNone) {
       c.first = slot;
@@ -174,6 +175,13 @@ void TaskRunner::StopChain(TaskChain chain) {
   Reclaim();
 }
 
+void TaskRunner::EndChain(TaskChain chain) {
+  const std::uint32_t index = FindChain(chain);
+  if (index == kNone) return;
+  chains_[index].ownerGone = true;
+  StopChain(chain);
+}
+
 void TaskRunner::ResumeDue() {
   // Tasks started during the round ran up to their first wait already; they are not part of it.
   const std::uint64_t lastStart = starts_;
@@ -182,7 +190,7 @@ void TaskRunner::ResumeDue() {
   std::uint32_t slot = first_;
   while (slot != kNone && StartOf(slots_[slot].id) <= lastStart) {
     if (slots_[slot].handle) {
-      if (slots_[slot].hasOwner && slots_[slot].owner.expired()) {
+      if (slots_[slot].ownerGone || (slots_[slot].hasOwner && slots_[slot].owner.expired())) {
         End(slot);
       } else if (const TaskId id = slots_[slot].id; slots_[slot].handle.promise().TakeDue()) {
         Resume(id);

@@ -19,13 +19,16 @@ class TaskRunner {
 
   /// Starts `task` at once; it ends early when `owner` expires (an empty owner: global task).
   TaskId Start(Task task, std::weak_ptr<const void> owner, bool hasOwner);
-  /// Starts `task` at once for a living `owner` that may end all its tasks with `StopChain`;
-  /// `chain`, kept by the owner (0 at first), is set to name them.
-  TaskId Start(Task task, std::weak_ptr<const void> owner, TaskChain& chain);
+  /// Starts `task` at once for a living owner that ends its tasks with `StopChain` and, when it
+  /// dies, `EndChain`; `chain`, kept by the owner (0 at first), is set to name them.
+  TaskId Start(Task task, TaskChain& chain);
   /// Ends a task now; false when it had already ended.
   bool Stop(TaskId id);
   /// Ends every task of `chain` that runs now (those started while they end go on).
   void StopChain(TaskChain chain);
+  /// Ends every task of `chain`, whose owner is dying; those started while they end, or later,
+  /// end in the next `ResumeDue` without being resumed.
+  void EndChain(TaskChain chain);
   /// Resumes every task whose wait is over.
   void ResumeDue();
   /// Ends every task.
@@ -38,16 +41,19 @@ class TaskRunner {
 
   // A task's place. Places are reused, so an id is its place (low half) and a start count (high
   // half): ids grow in start order and never come back.
+  // A chained task's owner says when it dies (EndChain), so its slot watches no life token: a
+  // round over many tasks reads their slots and frames only.
   struct Slot {
-    TaskId id = 0;        // 0: free
-    Task::Handle handle;  // empty once ended
-    std::weak_ptr<const void> owner;
-    std::uint32_t chain = kNone;  // the owner's entry in chains_, kNone when none
-    std::uint32_t prev = kNone;   // start order, over every slot in use
+    TaskId id = 0;                    // 0: free
+    Task::Handle handle;              // empty once ended
+    std::weak_ptr<const void> owner;  // watched when hasOwner (unchained owned tasks only)
+    std::uint32_t chain = kNone;      // the owner's entry in chains_, kNone when none
+    std::uint32_t prev = kNone;       // start order, over every slot in use
     std::uint32_t next = kNone;
     std::uint32_t prevOwned = kNone;  // start order, over the tasks of the same owner
     std::uint32_t nextOwned = kNone;
     bool hasOwner = false;
+    bool ownerGone = false;  // its chain was ended: the next ResumeDue ends it
     bool stopRequested = false;
   };
 
@@ -57,6 +63,7 @@ class TaskRunner {
     std::uint32_t first = kNone;
     std::uint32_t last = kNone;
     std::uint32_t generation = 0;
+    bool ownerGone = false;  // EndChain ran: tasks joining it are born ended
   };
 
   TaskId Begin(Task task, std::weak_ptr<const void> owner, bool hasOwner, TaskChain* chain);

@@ -351,7 +351,7 @@ void World::EndComponent(Component& component) {
   component.destroyPending_ = true;
   SyncEnabled(component, true);
   if (component.created_) Guarded([&] { component.OnDestroy(); });
-  tasks_.StopChain(component.tasks_);
+  tasks_.EndChain(component.tasks_);
   if (component.methods_) CancelInvokes(component, nullptr);  // only named methods are invoked
   component.EndLife();
   component.runnable_ = false;
