@@ -184,6 +184,7 @@ void PhysicsWorld::Flush() {
     }
   }
   std::erase_if(bodies_, [](const auto& entry) { return entry->key == nullptr; });
+  shapes_.Prune();
 }
 
 void PhysicsWorld::RemoveFromWorld(PhysicsBody& entry) {
@@ -221,18 +222,18 @@ void PhysicsWorld::Rebuild(PhysicsBody& entry) {
   entry.compound = false;
   if (entry.colliders.empty()) {
     // A body without colliders still falls and turns (as a ball would) but touches nothing.
-    entry.shapes.push_back(std::make_unique<btSphereShape>(0.5f));
+    entry.shapes.push_back(shapes_.Share(std::make_unique<btSphereShape>(0.5f)));
     shape = entry.shapes.back().get();
     solid = false;
   } else if (entry.colliders.size() == 1 &&
              SameBits(entry.colliders[0]->ScaledCenter(), Vector3::zero())) {
-    entry.shapes.push_back(entry.colliders[0]->MakeShape());
+    entry.shapes.push_back(shapes_.Share(entry.colliders[0]->MakeShape()));
     shape = entry.shapes.back().get();
   } else {
     auto compound =
         std::make_unique<btCompoundShape>(false, static_cast<int>(entry.colliders.size()));
     for (const auto& c : entry.colliders) {
-      entry.shapes.push_back(c->MakeShape());
+      entry.shapes.push_back(shapes_.Share(c->MakeShape()));
       btTransform local;
       local.setIdentity();
       local.setOrigin(ToBt(c->ScaledCenter()));

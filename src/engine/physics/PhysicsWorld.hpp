@@ -18,6 +18,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/math/Quaternion.hpp"
 #include "engine/math/Vector3.hpp"
+#include "engine/physics/ShapeCache.hpp"
 
 namespace engine {
 
@@ -76,7 +77,7 @@ struct BodySync {
 struct alignas(64) PhysicsBody : BodySync, BodyParts {
   std::uint64_t id = 0;
   PhysicsWorld* world = nullptr;  // the owner, for Bullet's process-wide contact callbacks
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;  // children first, then the compound
+  std::vector<std::shared_ptr<btCollisionShape>> shapes;  // children first, then the compound
   bool dirty = true;
   // Before the step, for the relative velocity of new contacts: taken when one of the body's
   // contacts starts (Bullet has not moved anything yet then), or before the step for a kinematic
@@ -204,6 +205,7 @@ class PhysicsWorld {
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<Dynamics> dynamics_;
+  ShapeCache shapes_;
   std::vector<std::unique_ptr<PhysicsBody>> bodies_;
   std::unordered_map<const SceneObject*, PhysicsBody*> byObject_;
   bool pending_ = false;
