@@ -10,6 +10,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <sys/resource.h>
 
 #include <charconv>
 #include <cstdint>
@@ -161,6 +162,21 @@ std::string Strings1MiB() {
   return out;
 }
 
+/// Minor page faults of the process so far.
+long PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+/// Reports the page faults per iteration since `since`: the fresh pages each encode's text took
+/// from the system, a large part of an encode's time on a busy machine, and depending on what
+/// the runs before left in the heap.
+void ReportPageFaults(benchmark::State& state, long since) {
+  state.counters["page_faults"] = benchmark::Counter(static_cast<double>(PageFaults() - since),
+                                                     benchmark::Counter::kAvgIterations);
+}
+
 void DecodeZQJSON(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
     bool success = false;
@@ -192,23 +208,27 @@ void DecodeRapidJSON(benchmark::State& state, const std::string& text) {
 void EncodeZQJSON(benchmark::State& state, const std::string& text) {
   const ZQUtils::JsonValue value = ZQJSON::JsonDecode(text);
   std::size_t bytes = 0;
+  const long faults = PageFaults();
   for (auto _ : state) {
     auto out = ZQJSON::JsonEncode(value);
     if (!out) state.SkipWithError("encode failed");
     bytes += out->size();
     benchmark::DoNotOptimize(out);
   }
+  ReportPageFaults(state, faults);
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 
 void EncodeNlohmann(benchmark::State& state, const std::string& text) {
   const nlohmann::json value = nlohmann::json::parse(text);
   std::size_t bytes = 0;
+  const long faults = PageFaults();
   for (auto _ : state) {
     std::string out = value.dump();
     bytes += out.size();
     benchmark::DoNotOptimize(out);
   }
+  ReportPageFaults(state, faults);
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 

@@ -769,10 +769,24 @@ std::string ZQJSON::NumberText(double number) {
   return std::string(text, static_cast<std::size_t>(WriteNumberText(text, number) - text));
 }
 
-/// One encode into one builder; the first value that cannot be written stops it.
+namespace {
+
+/// Storage of an encoder kept between a thread's encodes up to which: encoding a document of a
+/// few MiB again writes into pages the process already has rather than fresh ones from the
+/// system, which the heap would hand back after each encode.
+constexpr std::size_t kKeptEncoderStorage = std::size_t{4} << 20;
+
+}  // namespace
+
+/// One encode, written in place into `storage` (grown as needed, never shrunk); the first
+/// value that cannot be written stops it.
 class ZQJSONEncoder {
  public:
-  ZQJSONEncoder() { text_.reserve(ZQJSON::BUILDER_CAPACITY); }
+  explicit ZQJSONEncoder(std::string& storage) : storage_(storage) {
+    if (storage_.size() < ZQJSON::BUILDER_CAPACITY) storage_.resize(ZQJSON::BUILDER_CAPACITY);
+    at_ = storage_.data();
+    end_ = at_ + storage_.size();
+  }
 
   bool SerializeValue(const JsonValue& value) {
     // Tested in this order: none, text, table, list, boolean, number.
@@ -800,8 +814,8 @@ class ZQJSONEncoder {
     return false;
   }
 
-  /// The text written so far; the encoder is spent afterwards.
-  std::string Take() { return std::move(text_); }
+  /// A copy of the text written so far.
+  std::string Text() const { return std::string(storage_.data(), at_); }
 
  private:
   bool SerializeObject(const JsonObject& table) {
@@ -849,21 +863,44 @@ class ZQJSONEncoder {
   /// A number that has no JSON text (NaN, infinities) cannot be encoded.
   bool SerializeNumber(double number) {
     if (!std::isfinite(number)) return false;
-    char text[kNumberTextCapacity];
-    Put(text, static_cast<std::size_t>(WriteNumberText(text, number) - text));
+    at_ = WriteNumberText(Room(kNumberTextCapacity), number);
     return true;
   }
 
-  void Put(char c) { text_ += c; }
-  void Put(const char* from, std::size_t n) { text_.append(from, n); }
+  /// The write position, with room for `n` more characters after it.
+  char* Room(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - at_) < n) Grow(n);
+    return at_;
+  }
 
-  std::string text_;
+  void Grow(std::size_t n) {
+    const auto used = static_cast<std::size_t>(at_ - storage_.data());
+    storage_.resize(std::max(storage_.size() * 2, used + n));
+    at_ = storage_.data() + used;
+    end_ = storage_.data() + storage_.size();
+  }
+
+  void Put(char c) {
+    *Room(1) = c;
+    ++at_;
+  }
+  void Put(const char* from, std::size_t n) {
+    std::memcpy(Room(n), from, n);
+    at_ += n;
+  }
+
+  std::string& storage_;
+  char* at_;
+  char* end_;
 };
 
 std::optional<std::string> ZQJSON::JsonEncode(const JsonValue& json) {
-  ZQJSONEncoder encoder;
-  if (!encoder.SerializeValue(json)) return std::nullopt;
-  return encoder.Take();
+  thread_local std::string storage;
+  std::optional<std::string> text;
+  ZQJSONEncoder encoder(storage);
+  if (encoder.SerializeValue(json)) text = encoder.Text();
+  if (storage.size() > kKeptEncoderStorage) storage = std::string();
+  return text;
 }
 
 // --- Re-indenting -------------------------------------------------------------------------------

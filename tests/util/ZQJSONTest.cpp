@@ -316,6 +316,23 @@ TEST(ZQJSONEncodeTest, NumberFormsAtTheirEdges) {
   for (const auto& c : cases) EXPECT_EQ(ZQJSON::NumberText(c.number), c.text) << c.text;
 }
 
+TEST(ZQJSONEncodeTest, LargeDocumentsAreWrittenWhole) {
+  // A text far longer than the builder starts with, a document larger than a thread keeps the
+  // builder's storage for, and a small document after each: every text is complete.
+  std::string escapedQuotes;
+  for (int i = 0; i < 100000; ++i) escapedQuotes += "\\\"";
+  EXPECT_EQ(ZQJSON::JsonEncode(JsonArray{1, std::string(100000, '"')}),
+            "[1, \"" + escapedQuotes + "\"]");
+  EXPECT_EQ(ZQJSON::JsonEncode(JsonArray{2.5}), "[2.5]");
+  JsonArray numbers;
+  for (int i = 0; i < 800000; ++i) numbers.push_back(0.25);
+  const auto text = ZQJSON::JsonEncode(numbers);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(text->size(), 800000u * 6);  // "0.25, " each, the last without ", ", and "[]"
+  EXPECT_EQ(text->substr(text->size() - 7), ", 0.25]");
+  EXPECT_EQ(ZQJSON::JsonEncode(JsonArray{"a"}), R"(["a"])");
+}
+
 TEST(ZQJSONEncodeTest, NonFiniteNumberIsNotEncodable) {
   EXPECT_EQ(ZQJSON::JsonEncode(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
   EXPECT_EQ(
