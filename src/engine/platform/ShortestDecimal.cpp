@@ -102,7 +102,7 @@ constexpr auto kPowersOfTen = [] {
   return powers;
 }();
 
-/// The top 64 bits of g × cp / 2^64, the lowest bit set when the discarded part is not zero.
+/// g × cp / 2^128 (the top 64 of its 192 bits), the lowest bit set when the rest is not zero.
 std::uint64_t RoundToOdd(Uint128 g, std::uint64_t cp) {
   const Uint128 x = Multiply(g.low, cp);
   const Uint128 y = Multiply(g.high, cp);
