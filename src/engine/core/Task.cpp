@@ -19,15 +19,28 @@ void Task::promise_type::operator delete(void* frame, std::size_t size) noexcept
   TaskFramePool::Free(frame, size);
 }
 
-void Task::promise_type::Wait(std::function<bool()> until, std::int64_t frame) {
+bool WaitState::ClockDue() const {
+  if (!waiting || Time::frameCount() <= afterFrame) return false;
+  switch (clock) {
+    case WaitClock::scaled:
+      return Time::time() >= until;
+    case WaitClock::real:
+      return Time::realtimeSinceStartup() >= until;
+    case WaitClock::none:
+      break;
+  }
+  return true;
+}
+
+void Task::promise_type::Wait(std::function<bool()> until, std::int64_t frame, WaitClock clock,
+                              double at) {
   condition = std::move(until);
-  afterFrame = frame;
-  waiting = true;
+  wait = WaitState{frame, at, clock, true};
 }
 
 bool Task::promise_type::TakeDue() {
-  if (!waiting || Time::frameCount() <= afterFrame || (condition && !condition())) return false;
-  waiting = false;
+  if (!wait.ClockDue() || (condition && !condition())) return false;
+  wait.waiting = false;
   condition = nullptr;
   return true;
 }
@@ -61,17 +74,16 @@ bool Task::Awaiter::await_suspend(Handle outer) {
 }
 
 void WaitCondition::await_suspend(Task::Handle handle) {
-  handle.promise().Wait(std::move(condition), Time::frameCount());
+  handle.promise().Wait(std::move(condition), Time::frameCount(), clock, until);
 }
 
 WaitCondition WaitForSeconds(float seconds) {
   const float end = Time::time() + seconds;
-  return WaitCondition{[end] { return Time::time() >= end; }};
+  return WaitCondition{nullptr, WaitClock::scaled, end};
 }
 
 WaitCondition WaitForRealSeconds(double seconds) {
-  const double end = Time::realtimeSinceStartup() + seconds;
-  return WaitCondition{[end] { return Time::realtimeSinceStartup() >= end; }};
+  return WaitCondition{nullptr, WaitClock::real, Time::realtimeSinceStartup() + seconds};
 }
 
 WaitCondition NextFrame() { return WaitCondition{nullptr}; }

@@ -21,22 +21,39 @@
 
 namespace engine {
 
+/// The clock a wait lasts on, besides the frame: none, scaled `Time::time()` or real time.
+enum class WaitClock : std::uint8_t { none, scaled, real };
+
+/// Where a suspended task's wait stands, its condition aside: plain data the runner keeps a copy
+/// of beside the task, so that a frame's round over waiting tasks leaves their frames alone.
+struct WaitState {
+  /// Frame (`Time::frameCount()`) the wait began in; the lowest value lets any frame pass.
+  std::int64_t afterFrame = 0;
+  /// Seconds on `clock` the wait lasts until.
+  double until = 0;
+  WaitClock clock = WaitClock::none;
+  /// Suspended in a wait that has not been found over yet.
+  bool waiting = false;
+
+  /// True when the frame and the clock let the wait end (its condition is not asked).
+  bool ClockDue() const;
+};
+
 class Task {
  public:
   struct promise_type {
-    /// What the task waits for once the frame `afterFrame` is over; empty: the frame alone.
+    /// What the task waits for once its wait state lets it; empty: nothing more.
     std::function<bool()> condition;
-    /// Frame (`Time::frameCount()`) the wait began in; the lowest value lets any frame pass.
-    std::int64_t afterFrame = 0;
-    /// Suspended in a wait that has not been found over yet.
-    bool waiting = false;
+    WaitState wait;
 
     /// Frames come from a pool shared by all tasks: a scene's many short tasks skip the heap.
     static void* operator new(std::size_t size);
     static void operator delete(void* frame, std::size_t size) noexcept;
 
-    /// Waits for `until` (empty: for the frame alone) after the current frame.
-    void Wait(std::function<bool()> until, std::int64_t frame);
+    /// Waits, after the frame `frame`, for `at` seconds on `clock` and then for `until` (empty:
+    /// nothing more).
+    void Wait(std::function<bool()> until, std::int64_t frame, WaitClock clock = WaitClock::none,
+              double at = 0);
     /// True once the wait is over, which it then ends (dropping the condition).
     bool TakeDue();
 
@@ -76,9 +93,12 @@ class Task {
   Handle handle_;
 };
 
-/// Base of the awaitables below: suspends until `ready()` holds on a later frame.
+/// Base of the awaitables below: suspends until `until` seconds on `clock` have come and then
+/// `condition` (empty: nothing) holds, on a later frame.
 struct WaitCondition {
   std::function<bool()> condition;
+  WaitClock clock = WaitClock::none;
+  double until = 0;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Task::Handle handle);
   void await_resume() const noexcept {}

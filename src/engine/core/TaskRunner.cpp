@@ -47,12 +47,13 @@ TaskId TaskRunner::Begin(Task task, std::weak_ptr<const void> owner, bool hasOwn
   } else {
     slot = static_cast<std::uint32_t>(slots_.size());
     slots_.emplace_back();
+    owners_.emplace_back();
   }
   const TaskId id = (++starts_ << 32) | slot;
   Slot& s = slots_[slot];
   s.id = id;
   s.handle = handle;
-  s.owner = std::move(owner);
+  if (hasOwner) owners_[slot] = std::move(owner);
   s.hasOwner = hasOwner;
   s.prev = last_;
   if (last_ == kNone) {
@@ -99,7 +100,11 @@ void TaskRunner::Resume(TaskId id) {
   onStack_.pop_back();
   // The task may have started others (the slots may have moved), stopped itself, or cleared all.
   if (Find(id) == kNone) return;
-  if (handle.done() || slots_[slot].stopRequested) End(slot);
+  if (handle.done() || slots_[slot].stopRequested) {
+    End(slot);
+  } else {
+    slots_[slot].wait = handle.promise().wait;
+  }
 }
 
 void TaskRunner::End(std::uint32_t slot) {
@@ -142,6 +147,7 @@ void TaskRunner::Unlink(std::uint32_t slot) {
     }
     if (c.first == kNone) c = Chain{kNone, std::exchange(freeChain_, s.chain), 0};
   }
+  if (s.hasOwner) owners_[slot].reset();
   s = Slot{};
   s.next = free_;
   free_ = slot;
@@ -190,9 +196,10 @@ void TaskRunner::ResumeDue() {
   std::uint32_t slot = first_;
   while (slot != kNone && StartOf(slots_[slot].id) <= lastStart) {
     if (slots_[slot].handle) {
-      if (slots_[slot].ownerGone || (slots_[slot].hasOwner && slots_[slot].owner.expired())) {
+      if (slots_[slot].ownerGone || (slots_[slot].hasOwner && owners_[slot].expired())) {
         End(slot);
-      } else if (const TaskId id = slots_[slot].id; slots_[slot].handle.promise().TakeDue()) {
+      } else if (const TaskId id = slots_[slot].id;
+                 slots_[slot].wait.ClockDue() && slots_[slot].handle.promise().TakeDue()) {
         Resume(id);
       }
     }
@@ -210,6 +217,7 @@ void TaskRunner::Clear() {
     if (slots_[slot].handle) handles.push_back(slots_[slot].handle);
   }
   slots_.clear();
+  owners_.clear();
   first_ = kNone;
   last_ = kNone;
   free_ = kNone;

@@ -41,21 +41,23 @@ class TaskRunner {
 
   // A task's place. Places are reused, so an id is its place (low half) and a start count (high
   // half): ids grow in start order and never come back.
-  // A chained task's owner says when it dies (EndChain), so its slot watches no life token: a
-  // round over many tasks reads their slots and frames only.
-  struct Slot {
-    TaskId id = 0;                    // 0: free
-    Task::Handle handle;              // empty once ended
-    std::weak_ptr<const void> owner;  // watched when hasOwner (unchained owned tasks only)
-    std::uint32_t chain = kNone;      // the owner's entry in chains_, kNone when none
-    std::uint32_t prev = kNone;       // start order, over every slot in use
+  // What a frame's round and a stop read of a task fills one cache line. A chained task's owner
+  // says when it dies (EndChain), so its slot watches no life token, and a wait on the clock is
+  // checked on the copy here: a round over many waiting tasks reads their slots only.
+  struct alignas(64) Slot {
+    TaskId id = 0;                // 0: free
+    Task::Handle handle;          // empty once ended
+    WaitState wait;               // the promise's, as the task's last resume left it
+    std::uint32_t chain = kNone;  // the owner's entry in chains_, kNone when none
+    std::uint32_t prev = kNone;   // start order, over every slot in use
     std::uint32_t next = kNone;
     std::uint32_t prevOwned = kNone;  // start order, over the tasks of the same owner
     std::uint32_t nextOwned = kNone;
-    bool hasOwner = false;
+    bool hasOwner = false;   // owners_ holds what to watch (unchained owned tasks only)
     bool ownerGone = false;  // its chain was ended: the next ResumeDue ends it
     bool stopRequested = false;
   };
+  static_assert(sizeof(Slot) == 64, "a slot fills one cache line");
 
   // The tasks of one owner, oldest first, linked through their slots. A free entry has no
   // generation and links the next free one through `last`.
@@ -79,7 +81,8 @@ class TaskRunner {
   void Unlink(std::uint32_t slot);
 
   std::vector<Slot> slots_;
-  std::uint32_t first_ = kNone;  // oldest slot in use
+  std::vector<std::weak_ptr<const void>> owners_;  // by slot, set when its hasOwner
+  std::uint32_t first_ = kNone;                    // oldest slot in use
   std::uint32_t last_ = kNone;
   std::uint32_t free_ = kNone;        // free slots, linked through `next`
   std::vector<std::uint32_t> ended_;  // slots whose task ended, not yet freed
