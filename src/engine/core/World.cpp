@@ -1,6 +1,7 @@
 #include "engine/core/World.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <map>
 #include <stdexcept>
 #include <typeindex>
@@ -30,6 +31,9 @@ std::uint8_t& StepsOfType(const std::type_info& type) {
 // Lists in execution order hold components made at different times, so neighbours in a list
 // may lie far apart in memory: asking for the one a few entries ahead overlaps the waits.
 constexpr std::size_t kPrefetchDistance = 8;
+
+// The bits of `Component::steps_` that name walks.
+constexpr unsigned kAllSteps = (1u << World::kStepCount) - 1;
 
 void PrefetchAhead(const std::vector<Component*>& list, std::size_t i) {
   if (i + kPrefetchDistance < list.size()) __builtin_prefetch(list[i + kPrefetchDistance]);
@@ -90,7 +94,7 @@ void World::ForEachComponent(const std::function<void(Component&)>& visit) const
 void World::Register(Component& component) {
   component.creationSequence_ = nextSequence_++;
   component.steps_ = StepsOfType(typeid(component));
-  added_.push_back(&component);
+  components_.push_back(&component);
   unstarted_.push_back(&component);
   if (batchDepth_ > 0) {
     batch_.emplace_back(&component);
@@ -177,12 +181,14 @@ void World::ObjectActivationChanged(SceneObject& object, bool active) {
 // --- Frame walks -----------------------------------------------------------------------------
 
 void World::StepsChanged(Component& component) {
+  // One that never started is in no walk: it joins them when it starts.
+  if (!component.started_) return;
   activeDirty_ = true;
   if (component.runnable_) return;
   for (int step = 0; step < kStepCount; ++step) {
     int& index = component.activeIndex_[step];
     if (index >= 0) {
-      active_[step][static_cast<std::size_t>(index)] = nullptr;
+      walks_.TakeOut(step, component.executionOrder_, index);
       index = -1;
     }
   }
@@ -194,82 +200,90 @@ void World::NoSuchStep(Component& component, int step) {
   component.steps_ &= static_cast<std::uint8_t>(~bit);
   int& index = component.activeIndex_[step];
   if (index >= 0) {
-    active_[step][static_cast<std::size_t>(index)] = nullptr;
+    walks_.TakeOut(step, component.executionOrder_, index);
     index = -1;
   }
 }
 
-void World::MergeAdded() {
-  if (added_.empty() || walkDepth_ > 0) return;
-  auto added = std::move(added_);
-  added_.clear();
-  // Newcomers were all made after every listed component, so each goes after the listed ones
-  // of its execution order: one bucket per order and one pass over the list, never a search.
-  std::map<int, std::vector<Component*>> byOrder;
-  for (Component* c : added) {
-    if (c->isAlive()) byOrder[c->executionOrder_].push_back(c);
-  }
-  std::vector<Component*> merged;
-  merged.reserve(steps_.size() + added.size());
-  auto next = steps_.begin();
-  for (const auto& [order, group] : byOrder) {
-    while (next != steps_.end() && (*next)->executionOrder_ <= order) merged.push_back(*next++);
-    merged.insert(merged.end(), group.begin(), group.end());
-  }
-  merged.insert(merged.end(), next, steps_.end());
-  steps_ = std::move(merged);
-  activeDirty_ = true;
-}
-
 void World::RebuildWalks() {
+  const std::size_t slots = walks_.slotCount();
   for (int step = 0; step < kStepCount; ++step) {
-    for (Component* c : active_[step]) {
-      if (c != nullptr) c->activeIndex_[step] = -1;
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+      for (Component* c : walks_.group(step, slot).entries) {
+        if (c != nullptr) c->activeIndex_[step] = -1;
+      }
     }
-    active_[step].clear();
+    walks_.Clear(step);
   }
-  for (std::size_t i = 0; i < steps_.size(); ++i) {
-    PrefetchAhead(steps_, i);
-    Component* c = steps_[i];
+  // In creation order, so each lands at the end of its group.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    PrefetchAhead(components_, i);
+    Component* c = components_[i];
     if (!c->runnable_ || !c->started_) continue;
-    for (int step = 0; step < kStepCount; ++step) {
-      if ((c->steps_ & (1u << step)) == 0) continue;
-      c->activeIndex_[step] = static_cast<int>(active_[step].size());
-      active_[step].push_back(c);
+    const std::size_t slot = walks_.Slot(c->executionOrder_);
+    for (unsigned steps = c->steps_ & kAllSteps; steps != 0; steps &= steps - 1) {
+      const int step = std::countr_zero(steps);
+      c->activeIndex_[step] = walks_.group(step, slot).Push(c, c->creationSequence_);
     }
   }
   activeDirty_ = false;
 }
 
+void World::JoinWalks(Component& component) {
+  // A rebuild that is due places it anyway; one that stopped has no place.
+  if (activeDirty_ || !component.runnable_) return;
+  const std::size_t slot = walks_.Slot(component.executionOrder_);
+  const std::uint64_t sequence = component.creationSequence_;
+  for (unsigned steps = component.steps_ & kAllSteps; steps != 0; steps &= steps - 1) {
+    const int step = std::countr_zero(steps);
+    const int index = walks_.group(step, slot).PushIfLast(&component, sequence);
+    // Made before a component already in the walk (it was inactive or disabled until now).
+    if (index < 0) {
+      activeDirty_ = true;
+      return;
+    }
+    component.activeIndex_[step] = index;
+  }
+}
+
 template <class Step>
 void World::Walk(int which, Step step) {
-  MergeAdded();
   if (activeDirty_ && walkDepth_ == 0) RebuildWalks();
   // Entries stay valid for the whole walk: dead components are only freed in FlushDestroyed.
   // A component disabled or destroyed earlier in the walk has been nulled out (StepsChanged).
+  // Nothing is appended to the walks' lists during a walk (only RunStartSteps and the rebuild
+  // append), so the groups stay where they are.
   ++walkDepth_;
-  const auto& list = active_[which];
-  const std::size_t count = list.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    PrefetchAhead(list, i);
-    if (Component* c = list[i]) Guarded([&] { step(*c); }, "a component's step");
+  for (std::size_t slot = 0; slot < walks_.slotCount(); ++slot) {
+    const auto& list = walks_.group(which, slot).entries;
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      PrefetchAhead(list, i);
+      if (Component* c = list[i]) Guarded([&] { step(*c); }, "a component's step");
+    }
   }
   --walkDepth_;
 }
 
 void World::RunStartSteps() {
-  MergeAdded();
-  // Counts as a walk: no component is freed under it, so the entries stay valid.
+  // Counts as a walk: no component is freed under it, so the entries stay valid. One pass reads
+  // each component once: it starts, joins the walks and leaves the list, or stays in it.
+  // Components added by an OnStart are appended and reached in this same pass.
   ++walkDepth_;
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < unstarted_.size(); ++i) {
     Component* c = unstarted_[i];
-    if (c->started_ || !c->runnable_) continue;  // a dead one is not runnable
+    if (c->started_) continue;
+    if (!c->runnable_) {  // a dead one is not runnable, and leaves
+      if (c->isAlive()) unstarted_[kept++] = c;
+      continue;
+    }
     c->started_ = true;
-    activeDirty_ = true;
     Guarded([&] { c->OnStart(); });
+    JoinWalks(*c);
   }
+  unstarted_.resize(kept);
   --walkDepth_;
-  std::erase_if(unstarted_, [](const Component* c) { return c->started_ || !c->isAlive(); });
 }
 
 void World::RunPhysicsSteps() {
@@ -411,8 +425,7 @@ void World::FlushDestroyed() {
 void World::CollectGarbage() {
   if (walkDepth_ > 0) return;
   if (stepsDirty_) {
-    std::erase_if(steps_, [](const Component* c) { return !c->isAlive(); });
-    std::erase_if(added_, [](const Component* c) { return !c->isAlive(); });
+    std::erase_if(components_, [](const Component* c) { return !c->isAlive(); });
     std::erase_if(unstarted_, [](const Component* c) { return !c->isAlive(); });
     stepsDirty_ = false;
     activeDirty_ = true;

@@ -1,7 +1,8 @@
 #pragma once
 // Every live scene object and component of the running engine, and the walks the frame makes
-// over them. Lists are never changed while they are walked: additions wait in a queue until the
-// next walk begins, and deaths take effect in `FlushDestroyed` at the end of the frame.
+// over them. Lists are never changed while they are walked: a new component joins the walks
+// when it starts (`RunStartSteps`, before the frame's walks), and deaths take effect in
+// `FlushDestroyed` at the end of the frame.
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,7 @@
 
 #include "engine/core/Ref.hpp"
 #include "engine/core/TaskRunner.hpp"
+#include "engine/core/WalkLists.hpp"
 
 namespace engine {
 
@@ -108,7 +110,6 @@ class World {
   bool HasInvoke(const Component& component, const std::string* name) const;
 
  private:
-  void MergeAdded();
   /// A component's destruction (OnDisable, OnDestroy, its tasks and invokes, out of the walks)
   /// but not its removal from its object's list.
   void EndComponent(Component& component);
@@ -122,6 +123,9 @@ class World {
   template <class Step>
   void Walk(int which, Step step);
   void RebuildWalks();
+  /// Puts a component that has just started at the end of its groups in the walks it takes
+  /// part in, or has them rebuilt when it cannot go there.
+  void JoinWalks(Component& component);
   void SetListed(Component& component, bool listed);
 
   /// Creation order of components by their objects, then by themselves.
@@ -132,10 +136,11 @@ class World {
   std::vector<std::unique_ptr<SceneObject>> objects_;  // dead ones leave in CollectGarbage
   bool objectsDirty_ = false;
   std::uint64_t nextObjectSequence_ = 0;
-  std::vector<Component*> steps_;  // sorted by (execution order, creation sequence)
-  std::vector<Component*> added_;  // waiting to join steps_
-  // Per walk, the runnable, started entries of steps_ whose type has the step, in order.
-  std::vector<Component*> active_[kStepCount];
+  // Every component in creation order, dead ones until CollectGarbage: what the walks' lists
+  // are rebuilt from, in the order the components were allocated.
+  std::vector<Component*> components_;
+  // Per walk, the runnable, started components whose type has the step.
+  WalkLists walks_{kStepCount};
   bool activeDirty_ = false;
   std::map<std::type_index, std::set<Component*, ListedOrder>> listed_;
   std::vector<Component*> unstarted_;  // dead ones leave in CollectGarbage

@@ -1,0 +1,66 @@
+#pragma once
+// The world's walk lists, one per walk, each grouped by execution order, lowest first, and each
+// group in the order its entries were appended (the world appends in creation order). Every list
+// has the same groups at the same places, so a component's group is found once for all of them.
+// Appending to one group moves no entry of another, so an entry's index in its group holds until
+// its list is cleared: the world keeps it to take a stopped component out of a walk under way,
+// and newcomers join the end of their group without a list being rebuilt or any other component
+// being read.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Component;
+
+class WalkLists {
+ public:
+  struct Group {
+    std::uint64_t lastSequence = 0;   // creation sequence of the last entry appended
+    std::vector<Component*> entries;  // null: taken out since it was appended
+
+    /// Appends; returns the entry's index.
+    int Push(Component* component, std::uint64_t sequence) {
+      entries.push_back(component);
+      lastSequence = sequence;
+      return static_cast<int>(entries.size() - 1);
+    }
+    /// Appends like `Push` when `sequence` comes after that of every entry appended so far;
+    /// otherwise changes nothing and returns -1.
+    int PushIfLast(Component* component, std::uint64_t sequence) {
+      if (!entries.empty() && lastSequence >= sequence) return -1;
+      return Push(component, sequence);
+    }
+  };
+
+  /// `lists` lists without groups.
+  explicit WalkLists(int lists) : lists_(static_cast<std::size_t>(lists)) {}
+
+  /// The place of the group of `order` in every list, made on first use; the groups after a new
+  /// one move up by one place.
+  std::size_t Slot(int order) {
+    const auto at = static_cast<std::size_t>(
+        std::lower_bound(orders_.begin(), orders_.end(), order) - orders_.begin());
+    if (at == orders_.size() || orders_[at] != order) AddSlot(at, order);
+    return at;
+  }
+  /// Number of groups of each list, in execution order.
+  std::size_t slotCount() const { return orders_.size(); }
+  Group& group(int list, std::size_t slot) { return lists_[static_cast<std::size_t>(list)][slot]; }
+
+  /// Nulls the entry at `index` of list `list`'s group of `order`; the other indices stay.
+  void TakeOut(int list, int order, int index);
+  /// Empties every group of list `list`, keeping their storage.
+  void Clear(int list);
+
+ private:
+  void AddSlot(std::size_t at, int order);
+
+  std::vector<int> orders_;  // sorted; few, as there are few distinct execution orders
+  std::vector<std::vector<Group>> lists_;
+};
+
+}  // namespace engine
