@@ -385,6 +385,25 @@ TEST_F(FrameOrderTest, NewcomersJoinTheWalkAfterEarlierComponentsOfTheirOrder) {
   EXPECT_EQ(updates, (std::vector<std::string>{"d-5", "b0", "e0", "a10", "c10", "f20"}));
 }
 
+TEST_F(FrameOrderTest, AComponentThatStartsLateTakesItsCreationPlaceInTheWalks) {
+  // Made first, on an inactive object, so it starts after one made later is in the walks.
+  auto* sleeper = SceneObject::Create("sleeper");
+  sleeper->SetActive(false);
+  AddRecorder(sleeper, "first");
+  AddRecorder(SceneObject::Create("o"), "second");
+  harness.Step();
+  sleeper->SetActive(true);
+  AddRecorder(SceneObject::Create("o"), "third");
+  harness.Step();
+  journal.clear();
+  harness.Step();
+  std::vector<std::string> updates;
+  for (const auto& line : journal) {
+    if (line.ends_with(".update")) updates.push_back(line.substr(0, line.find('.')));
+  }
+  EXPECT_EQ(updates, (std::vector<std::string>{"first", "second", "third"}));
+}
+
 TEST_F(FrameOrderTest, WalksSkipStepsPerTypeAndKeepTheStepsASubclassAdds) {
   // The walks learn from the base steps that a type lacks a step; that must not silence a
   // subclass that has it, nor the steps the type does have.
