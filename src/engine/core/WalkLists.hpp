@@ -5,7 +5,8 @@
 // Appending to one group moves no entry of another, so an entry's index in its group holds until
 // its list is cleared: the world keeps it to take a stopped component out of a walk under way,
 // and newcomers join the end of their group without a list being rebuilt or any other component
-// being read.
+// being read. The world tells it of each component that is to join (`Expect`) as the component
+// is made, so the groups make room for a frame's newcomers at once rather than by growing.
 
 #include <algorithm>
 #include <cstddef>
@@ -51,6 +52,13 @@ class WalkLists {
   std::size_t slotCount() const { return orders_.size(); }
   Group& group(int list, std::size_t slot) { return lists_[static_cast<std::size_t>(list)][slot]; }
 
+  /// A component of execution order `order` is to join the lists of the bits of `lists` (bit i:
+  /// list i) when it starts. Makes no group: a walk may be under way.
+  void Expect(int order, unsigned lists);
+  /// Makes room in each group for the components expected since the last call, making the
+  /// groups of their orders; only between walks.
+  void ReserveExpected();
+
   /// Nulls the entry at `index` of list `list`'s group of `order`; the other indices stay.
   void TakeOut(int list, int order, int index);
   /// Empties every group of list `list`, keeping their storage.
@@ -61,6 +69,10 @@ class WalkLists {
 
   std::vector<int> orders_;  // sorted; few, as there are few distinct execution orders
   std::vector<std::vector<Group>> lists_;
+  // The orders of the components expected since the last `ReserveExpected`, sorted, and for
+  // each of them in turn the number expected in each list.
+  std::vector<int> expectedOrders_;
+  std::vector<std::size_t> expected_;
 };
 
 }  // namespace engine

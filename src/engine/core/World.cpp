@@ -94,6 +94,7 @@ void World::ForEachComponent(const std::function<void(Component&)>& visit) const
 void World::Register(Component& component) {
   component.creationSequence_ = nextSequence_++;
   component.steps_ = StepsOfType(typeid(component));
+  walks_.Expect(component.executionOrder_, component.steps_ & kAllSteps);
   components_.push_back(&component);
   unstarted_.push_back(&component);
   if (batchDepth_ > 0) {
@@ -269,9 +270,11 @@ void World::RunStartSteps() {
   // Counts as a walk: no component is freed under it, so the entries stay valid. One pass reads
   // each component once: it starts, joins the walks and leaves the list, or stays in it.
   // Components added by an OnStart are appended and reached in this same pass.
+  walks_.ReserveExpected();
   ++walkDepth_;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+    PrefetchAhead(unstarted_, i);
     Component* c = unstarted_[i];
     if (c->started_) continue;
     if (!c->runnable_) {  // a dead one is not runnable, and leaves
