@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ComponentPool.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Transform.hpp"
@@ -107,7 +108,9 @@ class SceneObject final : public Object, public TransformOwner {
   bool destroyPending_ = false;
   std::uint64_t sequence_ = 0;  // creation order in the world
   Transform transform_;
-  std::vector<std::shared_ptr<Component>> components_;
+  // In the pool too, so that an unload frees the list with a push rather than through the heap.
+  std::vector<std::shared_ptr<Component>, ComponentAllocator<std::shared_ptr<Component>>>
+      components_;
 };
 
 /// Marks an object (its root, in fact) to survive scene loads.
