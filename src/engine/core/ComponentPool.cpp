@@ -8,6 +8,8 @@ namespace {
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kLargest = 1024;  // bigger components go to the ordinary heap
 constexpr std::size_t kSlabBytes = std::size_t{64} * 1024;
+// Slabs start a cache line, so blocks of a size that is a multiple of it start one too.
+constexpr std::size_t kLine = 64;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -39,7 +41,7 @@ void* Allocate(std::size_t bytes) {
   }
   const std::size_t size = c * kGranule;
   if (pool.left[c] < size) {
-    pool.cursor[c] = static_cast<char*>(::operator new(kSlabBytes));
+    pool.cursor[c] = static_cast<char*>(::operator new (kSlabBytes, std::align_val_t{kLine}));
     pool.left[c] = kSlabBytes;
   }
   void* block = pool.cursor[c];

@@ -11,7 +11,8 @@
 namespace engine {
 
 namespace component_pool {
-/// A block of at least `bytes`, aligned for any component. Main thread only.
+/// A block of at least `bytes`, aligned for any component; one whose size is a multiple of 64
+/// bytes starts a cache line. Main thread only.
 void* Allocate(std::size_t bytes);
 void Free(void* block, std::size_t bytes) noexcept;
 }  // namespace component_pool

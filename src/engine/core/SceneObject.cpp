@@ -13,7 +13,7 @@ namespace engine {
 SceneObject* Transform::sceneObject() const { return static_cast<SceneObject*>(owner()); }
 
 SceneObject::SceneObject(World& world, std::string name)
-    : world_(&world), name_(std::move(name)), transform_(this) {}
+    : transform_(this), name_(std::move(name)), world_(&world) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -106,6 +106,7 @@ SceneObject* SceneObject::parent() const {
 
 std::vector<SceneObject*> SceneObject::children() const {
   std::vector<SceneObject*> found;
+  found.reserve(static_cast<std::size_t>(transform_.childCount()));
   for (Transform* child : transform_.children()) found.push_back(child->sceneObject());
   return found;
 }

@@ -21,7 +21,7 @@ namespace engine {
 class Component;
 class World;
 
-class SceneObject final : public Object, public TransformOwner {
+class alignas(64) SceneObject final : public Object, public TransformOwner {
  public:
   /// Creates a root object in the current engine's world, active, tagged "Untagged".
   static SceneObject* Create(std::string name = "New Object");
@@ -99,18 +99,21 @@ class SceneObject final : public Object, public TransformOwner {
   explicit SceneObject(World& world, std::string name);
   void RefreshActiveInHierarchy(bool notify);
 
-  World* world_;
-  std::string name_;
-  std::string tag_ = "Untagged";
+  // Each object starts a cache line, and what an unload reads and writes of it (its life
+  // token, its components, its flags, its place in the hierarchy) fills the first two, so that
+  // a scene's worth of objects takes half the memory traffic to end. The component list is in
+  // the pool too, so that an unload frees it with a push rather than through the heap.
+  std::vector<std::shared_ptr<Component>, ComponentAllocator<std::shared_ptr<Component>>>
+      components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool survivesSceneLoads_ = false;
   bool destroyPending_ = false;
-  std::uint64_t sequence_ = 0;  // creation order in the world
   Transform transform_;
-  // In the pool too, so that an unload frees the list with a push rather than through the heap.
-  std::vector<std::shared_ptr<Component>, ComponentAllocator<std::shared_ptr<Component>>>
-      components_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  World* world_;
+  std::uint64_t sequence_ = 0;  // creation order in the world
 };
 
 /// Marks an object (its root, in fact) to survive scene loads.

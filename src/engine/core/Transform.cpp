@@ -223,10 +223,10 @@ void Transform::DetachFromHierarchy(bool keepWorldValues) {
 void Transform::Unlink() {
   if (parent_ == nullptr) return;
   auto& siblings = parent_->children_;
-  std::size_t& first = parent_->firstChild_;
+  std::uint32_t& first = parent_->firstChild_;
   if (siblings[first] == this) {
     siblings[first++] = nullptr;
-    if (first * 2 >= siblings.size()) parent_->CompactChildren();
+    if (std::size_t{first} * 2 >= siblings.size()) parent_->CompactChildren();
   } else if (siblings.back() == this) {
     siblings.pop_back();
   } else {

@@ -142,16 +142,17 @@ class Transform {
   void AdoptWorld(const Vector3& worldPos, const Quaternion& worldRot, const Matrix4x4& world,
                   const Transform* newParent);
 
-  TransformOwner* owner_;
-  Vector3 localPosition_;
-  Quaternion localRotation_;
-  Vector3 localScale_ = Vector3::one();
+  // The links come first: an unload reads them and nothing else of the transform.
   Transform* parent_ = nullptr;
+  TransformOwner* owner_;
   // Children leave from the front in O(1) (a parent's children are destroyed in order): the
   // first `firstChild_` slots are empty until half the vector is.
   std::vector<Transform*> children_;
-  std::size_t firstChild_ = 0;
+  std::uint32_t firstChild_ = 0;
   std::uint32_t changes_ = 0;
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one();
 };
 
 }  // namespace engine
