@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/ComponentPool.hpp"
 #include "engine/core/ComponentRegistry.hpp"
@@ -9,11 +10,26 @@
 #include "engine/platform/Log.hpp"
 
 namespace engine {
+namespace {
+
+// The one copy of each tag there has been. Never destroyed: objects may outlive every static
+// destructor's turn.
+const std::string* Interned(std::string tag) {
+  static auto* tags = new std::unordered_set<std::string>;
+  return &*tags->insert(std::move(tag)).first;
+}
+
+const std::string* Untagged() {
+  static const std::string* const untagged = Interned("Untagged");
+  return untagged;
+}
+
+}  // namespace
 
 SceneObject* Transform::sceneObject() const { return static_cast<SceneObject*>(owner()); }
 
 SceneObject::SceneObject(World& world, std::string name)
-    : transform_(this), name_(std::move(name)), world_(&world) {}
+    : transform_(this), name_(std::move(name)), tag_(Untagged()), world_(&world) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -76,6 +92,8 @@ SceneObject* SceneObject::FindWithTagFirst(std::string_view tag) {
   auto all = FindWithTag(tag);
   return all.empty() ? nullptr : all.front();
 }
+
+void SceneObject::SetTag(std::string tag) { tag_ = Interned(std::move(tag)); }
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;

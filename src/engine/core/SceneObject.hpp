@@ -39,9 +39,9 @@ class alignas(64) SceneObject final : public Object, public TransformOwner {
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
-  const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
-  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  const std::string& tag() const { return *tag_; }
+  void SetTag(std::string tag);
+  bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
 
   /// Own flag; the object takes part only when it and all its parents are active.
   bool activeSelf() const { return activeSelf_; }
@@ -111,7 +111,8 @@ class alignas(64) SceneObject final : public Object, public TransformOwner {
   bool destroyPending_ = false;
   Transform transform_;
   std::string name_;
-  std::string tag_ = "Untagged";
+  // Tags are few and shared by many objects: each keeps a pointer to the one copy of its tag.
+  const std::string* tag_;
   World* world_;
   std::uint64_t sequence_ = 0;  // creation order in the world
 };
