@@ -2,19 +2,29 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 namespace engine {
 namespace {
 
-// Room for a token's shared block (its counts and a copy of the allocator); a bigger one, on a
-// library whose blocks are larger, comes from the heap instead.
-constexpr std::size_t kSlotBytes = 32;
+// Room for a token's shared block (its counts and the char it owns); a bigger one, on a library
+// whose blocks are larger, comes from the heap instead. Slabs are aligned to their size, and each
+// one's first slot names the pool it belongs to, so that a block finds its way home from any
+// thread without carrying a pointer of its own.
+constexpr std::size_t kSlotBytes = 24;
 constexpr std::size_t kSlabBytes = std::size_t{16} * 1024;
 
 struct FreeSlot {
   FreeSlot* next;
 };
+
+class TokenPool;
+
+struct SlabHeader {
+  TokenPool* home;
+};
+static_assert(sizeof(SlabHeader) <= kSlotBytes);
 
 // One per thread that makes tokens. Never destroyed: a token may outlive its thread.
 class TokenPool {
@@ -25,6 +35,12 @@ class TokenPool {
     return *mine_;
   }
 
+  // The pool a slot of some thread's slab belongs to.
+  static TokenPool& HomeOf(void* slot) {
+    const std::uintptr_t intoSlab = reinterpret_cast<std::uintptr_t>(slot) & (kSlabBytes - 1);
+    return *reinterpret_cast<SlabHeader*>(static_cast<char*>(slot) - intoSlab)->home;
+  }
+
   // On the pool's own thread only.
   void* Take() {
     if (free_ == nullptr) free_ = returned_.exchange(nullptr, std::memory_order_acquire);
@@ -33,8 +49,10 @@ class TokenPool {
       return slot;
     }
     if (left_ < kSlotBytes) {
-      cursor_ = static_cast<char*>(::operator new(kSlabBytes));
-      left_ = kSlabBytes;
+      cursor_ = static_cast<char*>(::operator new (kSlabBytes, std::align_val_t{kSlabBytes}));
+      new (cursor_) SlabHeader{this};
+      cursor_ += kSlotBytes;
+      left_ = kSlabBytes - kSlotBytes;
     }
     void* slot = cursor_;
     cursor_ += kSlotBytes;
@@ -70,39 +88,37 @@ class TokenPool {
 
 thread_local TokenPool* TokenPool::mine_ = nullptr;
 
-// Carries the pool the block came from, so that the block finds its way home from any thread.
+// Holds nothing: a slot's pool is found from its address.
 template <class T>
 struct TokenAllocator {
   using value_type = T;
-  explicit TokenAllocator(TokenPool& pool) : home(&pool) {}
+  TokenAllocator() = default;
   template <class U>
-  TokenAllocator(const TokenAllocator<U>& other) : home(other.home) {}
+  TokenAllocator(const TokenAllocator<U>& /*other*/) {}
+
+  static constexpr bool kInSlot = sizeof(T) <= kSlotBytes && alignof(T) <= alignof(FreeSlot);
 
   T* allocate(std::size_t n) {
-    if (n * sizeof(T) > kSlotBytes || alignof(T) > alignof(std::max_align_t)) {
-      return static_cast<T*>(::operator new(n * sizeof(T)));
-    }
-    return static_cast<T*>(home->Take());
+    if (n != 1 || !kInSlot) return static_cast<T*>(::operator new(n * sizeof(T)));
+    return static_cast<T*>(TokenPool::OfThisThread().Take());
   }
   void deallocate(T* p, std::size_t n) noexcept {
-    if (n * sizeof(T) > kSlotBytes || alignof(T) > alignof(std::max_align_t)) {
+    if (n != 1 || !kInSlot) {
       ::operator delete(p);
     } else {
-      home->GiveBack(p);
+      TokenPool::HomeOf(p).GiveBack(p);
     }
   }
   template <class U>
-  bool operator==(const TokenAllocator<U>& other) const {
-    return home == other.home;
+  bool operator==(const TokenAllocator<U>& /*other*/) const {
+    return true;
   }
-
-  TokenPool* home;
 };
 
 }  // namespace
 
 std::shared_ptr<const void> NewLifeToken() {
-  return std::allocate_shared<char>(TokenAllocator<char>(TokenPool::OfThisThread()), '\0');
+  return std::allocate_shared<char>(TokenAllocator<char>{}, '\0');
 }
 
 }  // namespace engine
