@@ -127,12 +127,14 @@ class Component : public Object {
   bool destroyPending_ = false;
   bool listed_ = false;        // in the world's list of its `ListedAs` type
   std::uint8_t steps_ = 0xFF;  // bit per walk: the type may have that step
+  // Only for components that name methods. Here too, so that freeing a component reads no more
+  // than its first cache line.
+  std::unique_ptr<std::vector<NamedMethod>> methods_;
   int executionOrder_ = 0;
   int activeIndex_[5] = {-1, -1, -1, -1, -1};  // position in each walk's list, -1: not in it
   SceneObject* owner_ = nullptr;
   std::uint64_t creationSequence_ = 0;
   const std::string* typeName_;                        // the registry's copy, never freed
-  std::unique_ptr<std::vector<NamedMethod>> methods_;  // only for components that name methods
   TaskChain tasks_ = 0;                                // its running tasks, for StopAllTasks
 };
 
