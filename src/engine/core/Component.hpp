@@ -134,8 +134,8 @@ class Component : public Object {
   int activeIndex_[5] = {-1, -1, -1, -1, -1};  // position in each walk's list, -1: not in it
   SceneObject* owner_ = nullptr;
   std::uint64_t creationSequence_ = 0;
-  const std::string* typeName_;                        // the registry's copy, never freed
-  TaskChain tasks_ = 0;                                // its running tasks, for StopAllTasks
+  const std::string* typeName_;  // the registry's copy, never freed
+  TaskChain tasks_ = 0;          // its running tasks, for StopAllTasks
 };
 
 }  // namespace engine

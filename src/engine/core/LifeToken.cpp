@@ -31,7 +31,15 @@ class TokenPool {
  public:
   // The calling thread's pool; made on first use.
   static TokenPool& OfThisThread() {
-    if (mine_ == nullptr) mine_ = new TokenPool;
+    if (mine_ == nullptr) {
+      mine_ = new TokenPool;
+      // Listed for good, so that the pool of a thread that ended stays owned while its tokens
+      // live on (and their blocks come back to it).
+      mine_->older_ = all_.load(std::memory_order_relaxed);
+      while (!all_.compare_exchange_weak(mine_->older_, mine_, std::memory_order_release,
+                                         std::memory_order_relaxed)) {
+      }
+    }
     return *mine_;
   }
 
@@ -79,6 +87,9 @@ class TokenPool {
 
  private:
   static thread_local TokenPool* mine_;
+  static std::atomic<TokenPool*> all_;
+
+  TokenPool* older_ = nullptr;  // the pool listed before this one
 
   FreeSlot* free_ = nullptr;
   std::atomic<FreeSlot*> returned_{nullptr};
@@ -87,6 +98,7 @@ class TokenPool {
 };
 
 thread_local TokenPool* TokenPool::mine_ = nullptr;
+std::atomic<TokenPool*> TokenPool::all_{nullptr};
 
 // Holds nothing: a slot's pool is found from its address.
 template <class T>
