@@ -30,7 +30,7 @@ bool SameBits(const Quaternion& a, const Quaternion& b) {
 }
 
 btVector3 PointVelocity(const PhysicsBody& b, const btVector3& point) {
-  return b.preLinear + b.preAngular.cross(point - b.preCentre);
+  return ToBt(b.preLinear) + ToBt(b.preAngular).cross(point - ToBt(b.preCentre));
 }
 
 // Manifolds in the dispatcher's order, the order a walk over all of them would meet them in.
@@ -362,9 +362,9 @@ void PhysicsWorld::CapturePreStep(PhysicsBody& entry) const {
   entry.preStep = step_;
   const btRigidBody& body = *entry.body;
   const bool moving = entry.isDynamic || entry.isKinematic;
-  entry.preLinear = moving ? body.getLinearVelocity() : btVector3(0, 0, 0);
-  entry.preAngular = moving ? body.getAngularVelocity() : btVector3(0, 0, 0);
-  entry.preCentre = body.getWorldTransform().getOrigin();
+  entry.preLinear = moving ? FromBt(body.getLinearVelocity()) : Vector3::zero();
+  entry.preAngular = moving ? FromBt(body.getAngularVelocity()) : Vector3::zero();
+  entry.preCentre = FromBt(body.getWorldTransform().getOrigin());
 }
 
 std::optional<PhysicsWorld::PairKey> PhysicsWorld::PairOf(const btPersistentManifold& manifold) {

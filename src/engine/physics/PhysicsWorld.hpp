@@ -73,19 +73,24 @@ struct BodySync {
   Quaternion syncedRotation;
 };
 
-// The sync's part first, at the start of a cache line; the rest after it.
-struct alignas(64) PhysicsBody : BodySync, BodyParts {
-  std::uint64_t id = 0;
+/// What a contact's start and the relative velocity of a new contact read of a body, in a cache
+/// line of its own.
+struct alignas(64) BodyContact {
   PhysicsWorld* world = nullptr;  // the owner, for Bullet's process-wide contact callbacks
-  std::vector<std::shared_ptr<btCollisionShape>> shapes;  // children first, then the compound
-  bool dirty = true;
+  std::uint64_t id = 0;
   // Before the step, for the relative velocity of new contacts: taken when one of the body's
   // contacts starts (Bullet has not moved anything yet then), or before the step for a kinematic
   // body, whose velocity Bullet derives at the start of the step.
-  btVector3 preLinear{0, 0, 0};
-  btVector3 preAngular{0, 0, 0};
-  btVector3 preCentre{0, 0, 0};
-  std::uint64_t preStep = 0;  // the step the values above belong to
+  std::uint64_t preStep = 0;  // the step the values below belong to
+  Vector3 preLinear;          // m/s
+  Vector3 preAngular;         // rad/s
+  Vector3 preCentre;          // the centre of mass, world space
+};
+
+// The sync's part first, at the start of a cache line; the rest after it.
+struct alignas(64) PhysicsBody : BodySync, BodyParts, BodyContact {
+  std::vector<std::shared_ptr<btCollisionShape>> shapes;  // children first, then the compound
+  bool dirty = true;
 
   bool dynamic() const { return isDynamic; }
   bool kinematic() const { return isKinematic; }
