@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/World.hpp"
@@ -27,6 +28,21 @@ btTransform TransformOf(SceneObject& object) {
 bool SameBits(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool SameBits(const Quaternion& a, const Quaternion& b) {
   return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+// The walks over the bodies reach for records that are allocations of their own: asking for
+// them this many bodies ahead hides the wait for memory.
+constexpr std::size_t kPrefetchDistance = 8;
+
+// Asks the cache for the lines that hold `value` (a hint: nothing is read).
+template <class T>
+void PrefetchLines(const T& value) {
+  constexpr std::size_t kLine = 64;
+  const auto* at = reinterpret_cast<const char*>(&value);
+  // One address in each line the value spans: the n-th line from its own starts n lines on.
+  const std::size_t skew = reinterpret_cast<std::uintptr_t>(at) % kLine;
+  for (std::size_t offset = 0; offset < skew + sizeof(T); offset += kLine)
+    __builtin_prefetch(at + std::min(offset, sizeof(T) - 1));
 }
 
 btVector3 PointVelocity(const PhysicsBody& b, const btVector3& point) {
@@ -67,13 +83,27 @@ class PhysicsWorld::Dynamics : public btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
   void synchronizeMotionStates() override {
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-      btRigidBody* body = m_nonStaticRigidBodies[i];
+    const auto count = static_cast<std::size_t>(m_nonStaticRigidBodies.size());
+    for (std::size_t i = 0; i < count; ++i) {
+      // In two stages, as in SyncBeforeStep: an awake body's record, then its object's transform.
+      if (i + 2 * kPrefetchDistance < count) {
+        const btRigidBody* ahead = BodyAt(i + 2 * kPrefetchDistance);
+        if (ahead->isActive()) __builtin_prefetch(ahead->getUserPointer());
+      }
+      if (i + kPrefetchDistance < count) {
+        const btRigidBody* ahead = BodyAt(i + kPrefetchDistance);
+        const auto* entry = static_cast<const PhysicsBody*>(ahead->getUserPointer());
+        if (entry != nullptr && ahead->isActive()) PrefetchLines(entry->key->transform());
+      }
+      btRigidBody* body = BodyAt(i);
       if (!body->isActive()) continue;
       auto* entry = static_cast<PhysicsBody*>(body->getUserPointer());
       if (entry != nullptr && entry->dynamic()) WriteBack(*entry);
     }
   }
+
+ private:
+  btRigidBody* BodyAt(std::size_t i) const { return m_nonStaticRigidBodies[static_cast<int>(i)]; }
 };
 
 PhysicsWorld::PhysicsWorld()
@@ -301,14 +331,24 @@ void PhysicsWorld::RecordSynced(PhysicsBody& entry, const Transform& t) {
 void PhysicsWorld::SyncBeforeStep(float dt) {
   // After Flush every entry's object and components are alive: a change of any of them marks
   // the entry, and Flush rebuilds or drops it. So raw pointers are safe until the step ends.
-  for (auto& entry : bodies_) {
+  const std::size_t count = bodies_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    // In two stages: a body's record, and once that is at hand, its object's transform.
+    if (i + 2 * kPrefetchDistance < count)
+      __builtin_prefetch(bodies_[i + 2 * kPrefetchDistance].get());
+    if (i + kPrefetchDistance < count)
+      PrefetchLines(bodies_[i + kPrefetchDistance]->key->transform());
+    const std::unique_ptr<PhysicsBody>& entry = bodies_[i];
     if (!entry->body) continue;
     btRigidBody& body = *entry->body;
     Transform& t = entry->key->transform();
-    if (entry->movePosition) t.SetPosition(*entry->movePosition);
-    if (entry->moveRotation) t.SetRotation(*entry->moveRotation);
-    entry->movePosition.reset();
-    entry->moveRotation.reset();
+    if (entry->moveQueued) {
+      if (entry->movePosition) t.SetPosition(*entry->movePosition);
+      if (entry->moveRotation) t.SetRotation(*entry->moveRotation);
+      entry->movePosition.reset();
+      entry->moveRotation.reset();
+      entry->moveQueued = false;
+    }
     if (entry->kinematic()) {
       // Bullet derives the kinematic body's velocity from this move.
       body.setWorldTransform(btTransform(ToBt(t.rotation()), ToBt(t.position())));
@@ -323,8 +363,9 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
       dynamics_->updateSingleAabb(&body);
       RecordSynced(*entry, t);
     }
-    // A sleeping body stands still (Bullet zeroes its velocity), so drag has nothing to slow.
-    if (entry->dynamic() && body.isActive()) {
+    // A sleeping body stands still (Bullet zeroes its velocity), so drag has nothing to slow;
+    // without drag, Bullet's body is not read at all.
+    if (entry->dynamic() && (entry->drag > 0 || entry->angularDrag > 0) && body.isActive()) {
       if (entry->drag > 0)
         body.setLinearVelocity(body.getLinearVelocity() * (1 / (1 + entry->drag * dt)));
       if (entry->angularDrag > 0) {

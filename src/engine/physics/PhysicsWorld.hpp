@@ -51,13 +51,11 @@ struct BodyParts {
   const Ref<Collider>& ColliderAt(int index) const;
 };
 
-/// What the step's transform sync reads of a body: every step reads the first cache line of
-/// every body, sleeping or not, and the second of each moving one.
+/// What the step's transform sync and write-back read of a body: the first cache line of every
+/// body, sleeping or not, moved or not; the second only when a move is queued (MovePosition).
 struct BodySync {
   SceneObject* key = nullptr;  // lookup only; `object` says whether it is still alive
   std::unique_ptr<btRigidBody> body;
-  std::optional<Vector3> movePosition;
-  std::optional<Quaternion> moveRotation;
   // The transform's change count as the world last left it; with `syncedRoot` (it had no
   // parent then), the same count says the object was not moved without reading its values.
   std::uint32_t syncedChanges = 0;
@@ -65,12 +63,16 @@ struct BodySync {
   bool isDynamic = false;
   bool isKinematic = false;
   bool syncedRoot = false;
+  bool moveQueued = false;  // movePosition or moveRotation holds a value
   // The rigid body's damping per second, kept here by the body's setters.
   float drag = 0;
   float angularDrag = 0;
   // The transform as the world last left it: a different one means the object was moved.
   Vector3 syncedPosition;
   Quaternion syncedRotation;
+  // Rigidbody::MovePosition / MoveRotation, for the next step.
+  std::optional<Vector3> movePosition;
+  std::optional<Quaternion> moveRotation;
 };
 
 /// What a contact's start and the relative velocity of a new contact read of a body, in a cache

@@ -222,14 +222,20 @@ void Rigidbody::Sleep() {
 void Rigidbody::MovePosition(const Vector3& position) {
   if (!inPhysics_) return transform().SetPosition(position);
   if (auto* world = PhysicsWorld::TryCurrent()) {
-    if (PhysicsBody* entry = world->BodyOf(sceneObject())) entry->movePosition = position;
+    if (PhysicsBody* entry = world->BodyOf(sceneObject())) {
+      entry->movePosition = position;
+      entry->moveQueued = true;
+    }
   }
 }
 
 void Rigidbody::MoveRotation(const Quaternion& rotation) {
   if (!inPhysics_) return transform().SetRotation(rotation);
   if (auto* world = PhysicsWorld::TryCurrent()) {
-    if (PhysicsBody* entry = world->BodyOf(sceneObject())) entry->moveRotation = rotation;
+    if (PhysicsBody* entry = world->BodyOf(sceneObject())) {
+      entry->moveRotation = rotation;
+      entry->moveQueued = true;
+    }
   }
 }
 
