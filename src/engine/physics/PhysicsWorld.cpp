@@ -237,6 +237,7 @@ void PhysicsWorld::Rebuild(PhysicsBody& entry) {
   const bool dynamic = rb && !rb->isKinematic();
   entry.isDynamic = dynamic;
   entry.isKinematic = rb && rb->isKinematic();
+  entry.moving = dynamic || entry.isKinematic;
 
   if (rb) {
     std::erase_if(entry.colliders, [&](const Ref<Collider>& c) {
@@ -354,7 +355,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
       body.setWorldTransform(btTransform(ToBt(t.rotation()), ToBt(t.position())));
       RecordSynced(*entry, t);
       // Taken now: Bullet replaces the velocity at the start of the step.
-      CapturePreStep(*entry);
+      CapturePreStep(*entry, body);
     } else if (!Unmoved(*entry, t)) {
       const btTransform placed(ToBt(t.rotation()), ToBt(t.position()));
       body.setWorldTransform(placed);
@@ -398,13 +399,11 @@ void PhysicsWorld::Step(float dt) {
   DeliverNewContacts();
 }
 
-void PhysicsWorld::CapturePreStep(PhysicsBody& entry) const {
-  if (entry.preStep == step_ || !entry.body) return;
+void PhysicsWorld::CapturePreStep(PhysicsBody& entry, const btRigidBody& body) const {
+  if (entry.preStep == step_) return;
   entry.preStep = step_;
-  const btRigidBody& body = *entry.body;
-  const bool moving = entry.isDynamic || entry.isKinematic;
-  entry.preLinear = moving ? FromBt(body.getLinearVelocity()) : Vector3::zero();
-  entry.preAngular = moving ? FromBt(body.getAngularVelocity()) : Vector3::zero();
+  entry.preLinear = entry.moving ? FromBt(body.getLinearVelocity()) : Vector3::zero();
+  entry.preAngular = entry.moving ? FromBt(body.getAngularVelocity()) : Vector3::zero();
   entry.preCentre = FromBt(body.getWorldTransform().getOrigin());
 }
 
@@ -433,11 +432,12 @@ void PhysicsWorld::ContactStarted(btPersistentManifold* const& manifold) {
   Touch& touch = world.touches_.At(pair).second;
   ++touch.manifolds;
   // The manifold is at hand here; after the step, reading its place again would cost a miss.
-  world.started_.push_back({manifold, pair, touch.started, manifold->m_index1a});
+  world.started_.push_back({manifold, a, b, pair, touch.started, manifold->m_index1a});
   touch.started = static_cast<int>(world.started_.size()) - 1;
-  // Called from the narrow phase: nothing has moved yet in this step.
-  world.CapturePreStep(*a);
-  world.CapturePreStep(*b);
+  // Called from the narrow phase: nothing has moved yet in this step. The manifold's bodies
+  // are ours, so rigid bodies.
+  world.CapturePreStep(*a, *static_cast<const btRigidBody*>(manifold->getBody0()));
+  world.CapturePreStep(*b, *static_cast<const btRigidBody*>(manifold->getBody1()));
 }
 
 void PhysicsWorld::ContactEnded(btPersistentManifold* const& manifold) {
@@ -516,10 +516,18 @@ void PhysicsWorld::DeliverNewContacts() {
   fresh_.reserve(started_.size());
   freshPoints_.reserve(started_.size());
   // After Flush every body's object is alive, and nothing but Bullet ran since.
-  for (const StartedManifold& m : started_) {
-    auto* a = static_cast<PhysicsBody*>(m.manifold->getBody0()->getUserPointer());
-    auto* b = static_cast<PhysicsBody*>(m.manifold->getBody1()->getUserPointer());
-    AddNewContact(*m.manifold, *a, *b, touches_.At(m.pair).second);
+  for (std::size_t i = 0; i < started_.size(); ++i) {
+    if (i + kPrefetchDistance < started_.size()) {
+      // What AddNewContact reads: the manifold's first point, its point count (which follows
+      // the points, next to its place in the dispatcher) and the bodies' contact lines.
+      const StartedManifold& ahead = started_[i + kPrefetchDistance];
+      PrefetchLines(ahead.manifold->getContactPoint(0));
+      __builtin_prefetch(&ahead.manifold->m_index1a);
+      PrefetchLines(static_cast<const BodyContact&>(*ahead.a));
+      PrefetchLines(static_cast<const BodyContact&>(*ahead.b));
+    }
+    const StartedManifold& m = started_[i];
+    AddNewContact(*m.manifold, *m.a, *m.b, touches_.At(m.pair).second);
   }
   started_.clear();
 

@@ -83,10 +83,12 @@ struct alignas(64) BodyContact {
   // Before the step, for the relative velocity of new contacts: taken when one of the body's
   // contacts starts (Bullet has not moved anything yet then), or before the step for a kinematic
   // body, whose velocity Bullet derives at the start of the step.
-  std::uint64_t preStep = 0;  // the step the values below belong to
+  std::uint64_t preStep = 0;  // the step the three values below belong to
   Vector3 preLinear;          // m/s
   Vector3 preAngular;         // rad/s
   Vector3 preCentre;          // the centre of mass, world space
+  // isDynamic || isKinematic, copied here for the contact's start.
+  bool moving = false;
 };
 
 // The sync's part first, at the start of a cache line; the rest after it.
@@ -141,7 +143,8 @@ class PhysicsWorld {
   /// Bullet's contact callbacks: a manifold got its first point, or lost its last one.
   static void ContactStarted(btPersistentManifold* const& manifold);
   static void ContactEnded(btPersistentManifold* const& manifold);
-  void CapturePreStep(PhysicsBody& entry) const;
+  /// Takes the body's values before the step, once per step; `body` is the entry's own.
+  void CapturePreStep(PhysicsBody& entry, const btRigidBody& body) const;
 
   using PairKey = std::pair<std::uint64_t, std::uint64_t>;
   struct PairHash {
@@ -161,6 +164,8 @@ class PhysicsWorld {
   /// A manifold that got its first point since the last step ended (null: it lost it again).
   struct StartedManifold {
     btPersistentManifold* manifold = nullptr;
+    PhysicsBody* a = nullptr;  // the manifold's bodies, at hand when it starts
+    PhysicsBody* b = nullptr;
     std::size_t pair = 0;  // the pair's entry in touches_, which only the step's end erases
     int previous = -1;     // the pair's manifold that started before it, -1: none
     int index = 0;         // the manifold's place in the dispatcher when it started
