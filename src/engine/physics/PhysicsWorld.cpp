@@ -567,11 +567,29 @@ void PhysicsWorld::SendNewContacts(std::vector<NewContact>& fresh,
   // One Collision refilled for every side: its point list keeps its capacity.
   Collision collision;
   for (; delivery.current < fresh.size(); ++delivery.current) {
+    PrefetchContact(fresh, delivery.current);
     // Each side reads the contact anew: the other side's callbacks may have pinned its parts.
     SendSide(*world, fresh[delivery.current], points, true, collision);
     SendSide(*world, fresh[delivery.current], points, false, collision);
   }
   deliveries_.pop_back();
+}
+
+void PhysicsWorld::PrefetchContact(const std::vector<NewContact>& fresh, std::size_t current) {
+  // In two stages: the bodies' parts, and once they are at hand, what sending reads through
+  // them (reading a handle checks its target's life, which brings that in too).
+  if (current + 2 * kPrefetchDistance < fresh.size()) {
+    const NewContact& ahead = fresh[current + 2 * kPrefetchDistance];
+    PrefetchLines(*ahead.partsA);
+    PrefetchLines(*ahead.partsB);
+  }
+  if (current + kPrefetchDistance < fresh.size()) {
+    const NewContact& ahead = fresh[current + kPrefetchDistance];
+    for (const BodyParts* parts : {ahead.partsA, ahead.partsB}) {
+      if (const SceneObject* object = parts->object.get()) PrefetchLines(*object);
+      if (!parts->colliders.empty()) __builtin_prefetch(parts->colliders.data());
+    }
+  }
 }
 
 void PhysicsWorld::SendSide(World& world, const NewContact& contact,

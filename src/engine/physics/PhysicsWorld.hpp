@@ -205,6 +205,8 @@ class PhysicsWorld {
   void AddNewContact(btPersistentManifold& manifold, PhysicsBody& a, PhysicsBody& b, Touch& touch);
   /// Sends the step's new contacts.
   void SendNewContacts(std::vector<NewContact>& fresh, const std::vector<NewPoint>& points);
+  /// Asks the cache for what sending the contacts some places after `current` reads.
+  static void PrefetchContact(const std::vector<NewContact>& fresh, std::size_t current);
   /// Sends one side of a contact: to A's object when `toA`, else to B's.
   static void SendSide(World& world, const NewContact& contact, const std::vector<NewPoint>& points,
                        bool toA, Collision& collision);
