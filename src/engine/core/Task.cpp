@@ -32,14 +32,14 @@ bool WaitState::ClockDue() const {
   return true;
 }
 
-void Task::promise_type::Wait(std::function<bool()> until, std::int64_t frame, WaitClock clock,
-                              double at) {
-  condition = std::move(until);
+void Task::promise_type::Wait(const std::function<bool()>* until, std::int64_t frame,
+                              WaitClock clock, double at) {
+  condition = until != nullptr && *until ? until : nullptr;
   wait = WaitState{frame, at, clock, true};
 }
 
 bool Task::promise_type::TakeDue() {
-  if (!wait.ClockDue() || (condition && !condition())) return false;
+  if (!wait.ClockDue() || (condition != nullptr && !(*condition)())) return false;
   wait.waiting = false;
   condition = nullptr;
   return true;
@@ -57,24 +57,23 @@ Task::~Task() {
   if (handle_) handle_.destroy();
 }
 
-Task::Awaiter Task::operator co_await() && { return Awaiter{handle_}; }
+Task::Awaiter Task::operator co_await() && { return Awaiter{handle_, {}}; }
 
 bool Task::Awaiter::await_suspend(Handle outer) {
   inner.resume();
   if (inner.done()) return false;
   // The outer task's wait drives the inner one, so nesting needs nothing from the runner.
   Handle in = inner;
-  outer.promise().Wait(
-      [in]() mutable {  // libc++ 13 resumes through a non-const handle
-        if (in.promise().TakeDue()) in.resume();
-        return in.done();
-      },
-      std::numeric_limits<std::int64_t>::min());
+  done = [in]() mutable {  // libc++ 13 resumes through a non-const handle
+    if (in.promise().TakeDue()) in.resume();
+    return in.done();
+  };
+  outer.promise().Wait(&done, std::numeric_limits<std::int64_t>::min());
   return true;
 }
 
 void WaitCondition::await_suspend(Task::Handle handle) {
-  handle.promise().Wait(std::move(condition), Time::frameCount(), clock, until);
+  handle.promise().Wait(&condition, Time::frameCount(), clock, until);
 }
 
 WaitCondition WaitForSeconds(float seconds) {

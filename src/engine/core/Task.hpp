@@ -42,19 +42,20 @@ struct WaitState {
 class Task {
  public:
   struct promise_type {
-    /// What the task waits for once its wait state lets it; empty: nothing more.
-    std::function<bool()> condition;
+    /// What the task waits for once its wait state lets it, kept by the awaiter the task is
+    /// suspended in (so the frame holds it once); null: nothing more.
+    const std::function<bool()>* condition = nullptr;
     WaitState wait;
 
     /// Frames come from a pool shared by all tasks: a scene's many short tasks skip the heap.
     static void* operator new(std::size_t size);
     static void operator delete(void* frame, std::size_t size) noexcept;
 
-    /// Waits, after the frame `frame`, for `at` seconds on `clock` and then for `until` (empty:
-    /// nothing more).
-    void Wait(std::function<bool()> until, std::int64_t frame, WaitClock clock = WaitClock::none,
-              double at = 0);
-    /// True once the wait is over, which it then ends (dropping the condition).
+    /// Waits, after the frame `frame`, for `at` seconds on `clock` and then for `until` (null or
+    /// empty: nothing more), which must live until the task resumes.
+    void Wait(const std::function<bool()>* until, std::int64_t frame,
+              WaitClock clock = WaitClock::none, double at = 0);
+    /// True once the wait is over, which it then ends.
     bool TakeDue();
 
     Task get_return_object() {
@@ -82,6 +83,7 @@ class Task {
   /// has finished.
   struct Awaiter {
     Handle inner;
+    std::function<bool()> done;  // the outer task's condition: runs `inner` on and says if it ended
     bool await_ready() const noexcept { return !inner || inner.done(); }
     bool await_suspend(Handle outer);
     void await_resume() const noexcept {}

@@ -19,8 +19,9 @@ struct FreeFrame {
   FreeFrame* next;
 };
 
-// The head of a block; its frames follow it.
-struct alignas(alignof(std::max_align_t)) Block {
+// The head of a block; its frames follow it, from a cache line's start: a frame of two lines'
+// size takes two lines, not three.
+struct alignas(64) Block {
   Block* next;  // the block made before this one
   std::size_t frames;
 };
@@ -57,7 +58,7 @@ std::byte* FramesOf(Block* block) { return reinterpret_cast<std::byte*>(block) +
 
 void AddBlock(SizeClass& c, std::size_t bytes) {
   const std::size_t frames = c.nextFrames;
-  void* memory = ::operator new(sizeof(Block) + frames * bytes);
+  void* memory = ::operator new (sizeof(Block) + frames * bytes, std::align_val_t{alignof(Block)});
   Block* block = new (memory) Block{c.newest, frames};
   c.newest = block;
   c.unused = FramesOf(block);
@@ -71,7 +72,7 @@ void Shrink(SizeClass& c, std::size_t bytes) {
   while (first->next != nullptr) {
     Block* older = first->next;
     first->~Block();
-    ::operator delete(first);
+    ::operator delete (first, std::align_val_t{alignof(Block)});
     first = older;
   }
   c.free = nullptr;
