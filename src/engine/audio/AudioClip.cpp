@@ -29,6 +29,18 @@ std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0
 
 bool Tag(const std::uint8_t* p, std::string_view tag) { return std::memcmp(p, tag.data(), 4) == 0; }
 
+// A decoded Ogg Vorbis value in 16 bits, rounded exactly as the decoder's own 16-bit output
+// rounds it (adding 384 + 2^-16 leaves the value's nearest multiple of 2^-15 in the float's low
+// bits) but clamped in wide integers: the decoder's own conversion overflows an int on the huge
+// values of a damaged stream.
+std::int16_t OggSample(float value) {
+  const float shifted = value + (384.0f + 1.0f / 65536.0f);
+  std::int32_t bits = 0;
+  std::memcpy(&bits, &shifted, sizeof bits);
+  const std::int64_t scaled = std::int64_t{bits} - ((std::int64_t{135} << 23) + (1 << 22));
+  return static_cast<std::int16_t>(std::clamp<std::int64_t>(scaled, -32768, 32767));
+}
+
 std::string TagText(const std::uint8_t* p) {
   std::string text;
   for (int i = 0; i < 4; ++i) {
@@ -306,17 +318,22 @@ std::shared_ptr<AudioClip> AudioClip::DecodeOgg(std::span<const std::uint8_t> by
     return Fail(error, "unsupported channel count " + std::to_string(channels));
   if (rate < 1 || rate > 384000)
     return Fail(error, "unsupported sample rate " + std::to_string(rate));
-  std::vector<short> frame(static_cast<std::size_t>(info.max_frame_size) *
-                           static_cast<std::size_t>(channels));
   std::vector<std::int16_t> samples;
   for (;;) {
-    const int got = stb_vorbis_get_frame_short_interleaved(vorbis.get(), channels, frame.data(),
-                                                           static_cast<int>(frame.size()));
+    float** output = nullptr;
+    const int got =
+        std::min(stb_vorbis_get_frame_float(vorbis.get(), nullptr, &output), info.max_frame_size);
     if (got <= 0) break;
-    const std::size_t count = static_cast<std::size_t>(got) * static_cast<std::size_t>(channels);
+    const std::size_t frames = static_cast<std::size_t>(got);
+    const std::size_t count = frames * static_cast<std::size_t>(channels);
     if (samples.size() + count > kMaxSamples) return Fail(error, TooLong());
-    samples.insert(samples.end(), frame.begin(),
-                   frame.begin() + static_cast<std::ptrdiff_t>(count));
+    const std::size_t at = samples.size();
+    samples.resize(at + count);
+    for (std::size_t i = 0; i < frames; ++i) {
+      for (int c = 0; c < channels; ++c)
+        samples[at + i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] =
+            OggSample(output[c][i]);
+    }
   }
   return std::make_shared<AudioClip>(std::move(name), channels, rate, std::move(samples));
 }
