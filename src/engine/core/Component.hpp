@@ -126,7 +126,7 @@ class Component : public Object {
   bool enableSent_ = false;
   bool destroyPending_ = false;
   bool listed_ = false;        // in the world's list of its `ListedAs` type
-  std::uint8_t steps_ = 0xFF;  // bit per walk: the type may have that step
+  std::uint8_t steps_ = 0xFF;  // bit per walk: the type may have that step; top bit: in the walks
   // Only for components that name methods. Here too, so that freeing a component reads no more
   // than its first cache line.
   std::unique_ptr<std::vector<NamedMethod>> methods_;

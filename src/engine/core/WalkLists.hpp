@@ -29,11 +29,9 @@ class WalkLists {
       lastSequence = sequence;
       return static_cast<int>(entries.size() - 1);
     }
-    /// Appends like `Push` when `sequence` comes after that of every entry appended so far;
-    /// otherwise changes nothing and returns -1.
-    int PushIfLast(Component* component, std::uint64_t sequence) {
-      if (!entries.empty() && lastSequence >= sequence) return -1;
-      return Push(component, sequence);
+    /// Whether `sequence` comes after that of every entry appended so far.
+    bool ComesLast(std::uint64_t sequence) const {
+      return entries.empty() || lastSequence < sequence;
     }
   };
 

@@ -34,6 +34,9 @@ constexpr std::size_t kPrefetchDistance = 8;
 
 // The bits of `Component::steps_` that name walks.
 constexpr unsigned kAllSteps = (1u << World::kStepCount) - 1;
+// The bit of `Component::steps_` that says the component is in the walks: placed by a join or a
+// rebuild and not taken out since. A walk's first run fills its list with these.
+constexpr std::uint8_t kJoined = 0x80;
 
 void PrefetchAhead(const std::vector<Component*>& list, std::size_t i) {
   if (i + kPrefetchDistance < list.size()) __builtin_prefetch(list[i + kPrefetchDistance]);
@@ -93,8 +96,8 @@ void World::ForEachComponent(const std::function<void(Component&)>& visit) const
 
 void World::Register(Component& component) {
   component.creationSequence_ = nextSequence_++;
-  component.steps_ = StepsOfType(typeid(component));
-  walks_.Expect(component.executionOrder_, component.steps_ & kAllSteps);
+  component.steps_ = StepsOfType(typeid(component)) & kAllSteps;
+  walks_.Expect(component.executionOrder_, component.steps_ & walked_);
   components_.push_back(&component);
   unstarted_.push_back(&component);
   if (batchDepth_ > 0) {
@@ -186,6 +189,7 @@ void World::StepsChanged(Component& component) {
   if (!component.started_) return;
   activeDirty_ = true;
   if (component.runnable_) return;
+  component.steps_ &= static_cast<std::uint8_t>(~kJoined);
   for (int step = 0; step < kStepCount; ++step) {
     int& index = component.activeIndex_[step];
     if (index >= 0) {
@@ -220,9 +224,11 @@ void World::RebuildWalks() {
   for (std::size_t i = 0; i < components_.size(); ++i) {
     PrefetchAhead(components_, i);
     Component* c = components_[i];
+    c->steps_ &= static_cast<std::uint8_t>(~kJoined);
     if (!c->runnable_ || !c->started_) continue;
+    c->steps_ |= kJoined;
     const std::size_t slot = walks_.Slot(c->executionOrder_);
-    for (unsigned steps = c->steps_ & kAllSteps; steps != 0; steps &= steps - 1) {
+    for (unsigned steps = c->steps_ & walked_; steps != 0; steps &= steps - 1) {
       const int step = std::countr_zero(steps);
       c->activeIndex_[step] = walks_.group(step, slot).Push(c, c->creationSequence_);
     }
@@ -230,30 +236,53 @@ void World::RebuildWalks() {
   activeDirty_ = false;
 }
 
+void World::FillWalk(int which) {
+  // The components in the walks are in creation order within their groups in every list, and
+  // their groups exist already, so none of the other lists moves.
+  const auto bit = static_cast<std::uint8_t>(1u << which);
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    PrefetchAhead(components_, i);
+    Component* c = components_[i];
+    if ((c->steps_ & (kJoined | bit)) != (kJoined | bit)) continue;
+    const std::size_t slot = walks_.Slot(c->executionOrder_);
+    c->activeIndex_[which] = walks_.group(which, slot).Push(c, c->creationSequence_);
+  }
+}
+
 void World::JoinWalks(Component& component) {
   // A rebuild that is due places it anyway; one that stopped has no place.
   if (activeDirty_ || !component.runnable_) return;
   const std::size_t slot = walks_.Slot(component.executionOrder_);
   const std::uint64_t sequence = component.creationSequence_;
-  for (unsigned steps = component.steps_ & kAllSteps; steps != 0; steps &= steps - 1) {
-    const int step = std::countr_zero(steps);
-    const int index = walks_.group(step, slot).PushIfLast(&component, sequence);
+  const unsigned lists = component.steps_ & walked_;
+  for (unsigned steps = lists; steps != 0; steps &= steps - 1) {
     // Made before a component already in the walk (it was inactive or disabled until now).
-    if (index < 0) {
+    if (!walks_.group(std::countr_zero(steps), slot).ComesLast(sequence)) {
       activeDirty_ = true;
       return;
     }
-    component.activeIndex_[step] = index;
+  }
+  component.steps_ |= kJoined;
+  for (unsigned steps = lists; steps != 0; steps &= steps - 1) {
+    const int step = std::countr_zero(steps);
+    component.activeIndex_[step] = walks_.group(step, slot).Push(&component, sequence);
   }
 }
 
 template <class Step>
 void World::Walk(int which, Step step) {
+  // The list of a walk that may never run is made on its first run: until then, a step that
+  // does not run (a pause, physics in a world without fixed steps) costs the components nothing.
+  const auto bit = static_cast<std::uint8_t>(1u << which);
+  if ((walked_ & bit) == 0) {
+    walked_ |= bit;
+    if (!activeDirty_ || walkDepth_ > 0) FillWalk(which);
+  }
   if (activeDirty_ && walkDepth_ == 0) RebuildWalks();
   // Entries stay valid for the whole walk: dead components are only freed in FlushDestroyed.
   // A component disabled or destroyed earlier in the walk has been nulled out (StepsChanged).
-  // Nothing is appended to the walks' lists during a walk (only RunStartSteps and the rebuild
-  // append), so the groups stay where they are.
+  // Nothing is appended to the lists being walked (only RunStartSteps, the rebuild and the first
+  // run of another walk, into its own list, append), so the groups stay where they are.
   ++walkDepth_;
   for (std::size_t slot = 0; slot < walks_.slotCount(); ++slot) {
     const auto& list = walks_.group(which, slot).entries;

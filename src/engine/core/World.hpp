@@ -123,6 +123,8 @@ class World {
   template <class Step>
   void Walk(int which, Step step);
   void RebuildWalks();
+  /// Fills the list of walk `which`, until now never run, with the components in the walks.
+  void FillWalk(int which);
   /// Puts a component that has just started at the end of its groups in the walks it takes
   /// part in, or has them rebuilt when it cannot go there.
   void JoinWalks(Component& component);
@@ -141,6 +143,9 @@ class World {
   std::vector<Component*> components_;
   // Per walk, the runnable, started components whose type has the step.
   WalkLists walks_{kStepCount};
+  // Bit per walk: its list is kept. The per-frame walks run in every frame; the physics and pause
+  // walks, which may never run, have their lists made on their first run.
+  std::uint8_t walked_ = (1u << kUpdateStep) | (1u << kLateUpdateStep) | (1u << kGuiStep);
   bool activeDirty_ = false;
   std::map<std::type_index, std::set<Component*, ListedOrder>> listed_;
   std::vector<Component*> unstarted_;  // dead ones leave in CollectGarbage

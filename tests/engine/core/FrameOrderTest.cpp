@@ -404,6 +404,55 @@ TEST_F(FrameOrderTest, AComponentThatStartsLateTakesItsCreationPlaceInTheWalks) 
   EXPECT_EQ(updates, (std::vector<std::string>{"first", "second", "third"}));
 }
 
+TEST_F(FrameOrderTest, AWalkRunForTheFirstTimeReachesTheComponentsInTheWalksInOrder) {
+  // A walk's list is made on its first run: the first pause here is sent from inside the
+  // per-frame walk, and the first fixed step comes frames after the components joined.
+  class Paused : public Recorder {
+   public:
+    explicit Paused(int order) { SetExecutionOrder(order); }
+    void OnApplicationPause(bool) override { journal.push_back(label + ".pause"); }
+  };
+  class PauseSender : public Component {
+   public:
+    bool sent = false;
+    void OnUpdate() override {
+      if (sent) return;
+      sent = true;
+      engine::World::Current().SendApplicationPause(true);
+    }
+  };
+  auto add = [](const std::string& label, int order) {
+    auto& world = engine::World::Current();
+    world.BeginBatch();
+    auto* r = static_cast<Recorder*>(
+        SceneObject::Create(label)->AddComponent(std::make_shared<Paused>(order)));
+    r->label = label;
+    world.EndBatch();
+    return r;
+  };
+  auto steps = [](const std::string& step) {
+    std::vector<std::string> labels;
+    for (const auto& line : journal) {
+      if (line.ends_with("." + step)) labels.push_back(line.substr(0, line.find('.')));
+    }
+    return labels;
+  };
+  harness.backend().SetFrameSeconds(0.008);  // the first fixed step falls in the third frame
+  add("b0", 0);
+  add("a-5", -5);
+  add("off", 0)->SetEnabled(false);
+  harness.Step();
+  SceneObject::Create("sender")->AddComponent<PauseSender>();
+  add("c-5", -5);
+  harness.Step();
+  const std::vector<std::string> inOrder{"a-5", "c-5", "b0"};
+  EXPECT_EQ(steps("pause"), inOrder);
+  EXPECT_TRUE(steps("physics").empty());
+  journal.clear();
+  harness.Step();
+  EXPECT_EQ(steps("physics"), inOrder);
+}
+
 TEST_F(FrameOrderTest, WalksSkipStepsPerTypeAndKeepTheStepsASubclassAdds) {
   // The walks learn from the base steps that a type lacks a step; that must not silence a
   // subclass that has it, nor the steps the type does have.
