@@ -88,15 +88,17 @@ std::uint32_t FontStart(const Range& file) {
   Refuse("no TrueType font (unknown signature)");
 }
 
-/// The table the rasterizer would find for `tag` (the first with that tag), or nullopt.
+/// The table the rasterizer would find for `tag` (the first with that tag), or nullopt. The
+/// rasterizer takes a table at offset 0 for no table at all (for 'maxp', that means 65535 glyphs).
 std::optional<Range> FindTable(const Range& file, std::uint32_t start, const char* tag) {
   const std::uint16_t count = file.U16(std::uint64_t{start} + 4);
   file.Need(std::uint64_t{start} + 12, std::uint64_t{count} * 16);
   for (std::uint16_t i = 0; i < count; ++i) {
     const std::uint64_t record = std::uint64_t{start} + 12 + std::uint64_t{i} * 16;
     if (!file.TagIs(record, tag)) continue;
-    return file.Slice(file.U32(record + 8), file.U32(record + 12),
-                      "table '" + std::string(tag) + "'");
+    const std::uint32_t offset = file.U32(record + 8);
+    if (offset == 0) return std::nullopt;
+    return file.Slice(offset, file.U32(record + 12), "table '" + std::string(tag) + "'");
   }
   return std::nullopt;
 }
