@@ -35,7 +35,9 @@ class Recorder : public Component {
   void OnDestroy() override { journal.push_back(label + ".destroy"); }
 };
 
-Recorder* AddRecorder(SceneObject* o, std::string label);
+// Adds `recorder` (a plain Recorder when null) to `o`, labelled.
+Recorder* AddRecorder(SceneObject* o, std::string label,
+                      std::shared_ptr<Recorder> recorder = nullptr);
 
 // Adds a Recorder "late" to its object during its first per-frame step.
 class Spawner : public Component {
@@ -54,14 +56,24 @@ class Counter : public Component {
   void OnUpdate() override { ++updates; }
 };
 
-Recorder* AddRecorder(SceneObject* o, std::string label) {
+Recorder* AddRecorder(SceneObject* o, std::string label, std::shared_ptr<Recorder> recorder) {
   // A batch lets the label be set before OnCreate, as a scene file's values are.
   auto& world = engine::World::Current();
   world.BeginBatch();
-  auto* r = o->AddComponent<Recorder>();
+  auto* r = recorder ? static_cast<Recorder*>(o->AddComponent(std::move(recorder)))
+                     : o->AddComponent<Recorder>();
   r->label = std::move(label);
   world.EndBatch();
   return r;
+}
+
+// The labels of the journal's lines of `step`, in order.
+std::vector<std::string> Labels(const std::string& step) {
+  std::vector<std::string> labels;
+  for (const auto& line : journal) {
+    if (line.ends_with("." + step)) labels.push_back(line.substr(0, line.find('.')));
+  }
+  return labels;
 }
 
 class FrameOrderTest : public ::testing::Test {
@@ -361,12 +373,7 @@ TEST_F(FrameOrderTest, NewcomersJoinTheWalkAfterEarlierComponentsOfTheirOrder) {
     explicit OrderedRecorder(int order) { SetExecutionOrder(order); }
   };
   auto add = [](const std::string& label, int order) {
-    auto& world = engine::World::Current();
-    world.BeginBatch();
-    auto* r = static_cast<Recorder*>(
-        SceneObject::Create(label)->AddComponent(std::make_shared<OrderedRecorder>(order)));
-    r->label = label;
-    world.EndBatch();
+    AddRecorder(SceneObject::Create(label), label, std::make_shared<OrderedRecorder>(order));
   };
   add("a10", 10);
   add("b0", 0);
@@ -378,11 +385,7 @@ TEST_F(FrameOrderTest, NewcomersJoinTheWalkAfterEarlierComponentsOfTheirOrder) {
   harness.Step();
   journal.clear();
   harness.Step();
-  std::vector<std::string> updates;
-  for (const auto& line : journal) {
-    if (line.ends_with(".update")) updates.push_back(line.substr(0, line.find('.')));
-  }
-  EXPECT_EQ(updates, (std::vector<std::string>{"d-5", "b0", "e0", "a10", "c10", "f20"}));
+  EXPECT_EQ(Labels("update"), (std::vector<std::string>{"d-5", "b0", "e0", "a10", "c10", "f20"}));
 }
 
 TEST_F(FrameOrderTest, AComponentThatStartsLateTakesItsCreationPlaceInTheWalks) {
@@ -397,11 +400,7 @@ TEST_F(FrameOrderTest, AComponentThatStartsLateTakesItsCreationPlaceInTheWalks) 
   harness.Step();
   journal.clear();
   harness.Step();
-  std::vector<std::string> updates;
-  for (const auto& line : journal) {
-    if (line.ends_with(".update")) updates.push_back(line.substr(0, line.find('.')));
-  }
-  EXPECT_EQ(updates, (std::vector<std::string>{"first", "second", "third"}));
+  EXPECT_EQ(Labels("update"), (std::vector<std::string>{"first", "second", "third"}));
 }
 
 TEST_F(FrameOrderTest, AWalkRunForTheFirstTimeReachesTheComponentsInTheWalksInOrder) {
@@ -422,20 +421,7 @@ TEST_F(FrameOrderTest, AWalkRunForTheFirstTimeReachesTheComponentsInTheWalksInOr
     }
   };
   auto add = [](const std::string& label, int order) {
-    auto& world = engine::World::Current();
-    world.BeginBatch();
-    auto* r = static_cast<Recorder*>(
-        SceneObject::Create(label)->AddComponent(std::make_shared<Paused>(order)));
-    r->label = label;
-    world.EndBatch();
-    return r;
-  };
-  auto steps = [](const std::string& step) {
-    std::vector<std::string> labels;
-    for (const auto& line : journal) {
-      if (line.ends_with("." + step)) labels.push_back(line.substr(0, line.find('.')));
-    }
-    return labels;
+    return AddRecorder(SceneObject::Create(label), label, std::make_shared<Paused>(order));
   };
   harness.backend().SetFrameSeconds(0.008);  // the first fixed step falls in the third frame
   add("b0", 0);
@@ -446,11 +432,11 @@ TEST_F(FrameOrderTest, AWalkRunForTheFirstTimeReachesTheComponentsInTheWalksInOr
   add("c-5", -5);
   harness.Step();
   const std::vector<std::string> inOrder{"a-5", "c-5", "b0"};
-  EXPECT_EQ(steps("pause"), inOrder);
-  EXPECT_TRUE(steps("physics").empty());
+  EXPECT_EQ(Labels("pause"), inOrder);
+  EXPECT_TRUE(Labels("physics").empty());
   journal.clear();
   harness.Step();
-  EXPECT_EQ(steps("physics"), inOrder);
+  EXPECT_EQ(Labels("physics"), inOrder);
 }
 
 TEST_F(FrameOrderTest, WalksSkipStepsPerTypeAndKeepTheStepsASubclassAdds) {
