@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Prefetch.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/platform/Check.hpp"
@@ -28,19 +29,11 @@ std::uint8_t& StepsOfType(const std::type_info& type) {
   return steps.try_emplace(&type, std::uint8_t{0xFF}).first->second;
 }
 
-// Lists in execution order hold components made at different times, so neighbours in a list
-// may lie far apart in memory: asking for the one a few entries ahead overlaps the waits.
-constexpr std::size_t kPrefetchDistance = 8;
-
 // The bits of `Component::steps_` that name walks.
 constexpr unsigned kAllSteps = (1u << World::kStepCount) - 1;
 // The bit of `Component::steps_` that says the component is in the walks: placed by a join or a
 // rebuild and not taken out since. A walk's first run fills its list with these.
 constexpr std::uint8_t kJoined = 0x80;
-
-void PrefetchAhead(const std::vector<Component*>& list, std::size_t i) {
-  if (i + kPrefetchDistance < list.size()) __builtin_prefetch(list[i + kPrefetchDistance]);
-}
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #include "engine/physics/PhysicsWorld.hpp"
 
 #include <algorithm>
-#include <cstdint>
 
+#include "engine/core/Prefetch.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Collider.hpp"
@@ -28,21 +28,6 @@ btTransform TransformOf(SceneObject& object) {
 bool SameBits(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool SameBits(const Quaternion& a, const Quaternion& b) {
   return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-}
-
-// The walks over the bodies reach for records that are allocations of their own: asking for
-// them this many bodies ahead hides the wait for memory.
-constexpr std::size_t kPrefetchDistance = 8;
-
-// Asks the cache for the lines that hold `value` (a hint: nothing is read).
-template <class T>
-void PrefetchLines(const T& value) {
-  constexpr std::size_t kLine = 64;
-  const auto* at = reinterpret_cast<const char*>(&value);
-  // One address in each line the value spans: the n-th line from its own starts n lines on.
-  const std::size_t skew = reinterpret_cast<std::uintptr_t>(at) % kLine;
-  for (std::size_t offset = 0; offset < skew + sizeof(T); offset += kLine)
-    __builtin_prefetch(at + std::min(offset, sizeof(T) - 1));
 }
 
 btVector3 PointVelocity(const PhysicsBody& b, const btVector3& point) {
