@@ -115,15 +115,15 @@ typename Block<Item, Extra>::Owner CopyItems(const Item* from, std::uint32_t cou
   return block;
 }
 
-/// A block holding the `count` entries at `from`, moved, or none for no entries. The entries
-/// at `from` are left empty.
+/// A block holding the `count` entries at `from`, relocated, or none for no entries. The
+/// entries at `from` are over once the block is made; when making it throws, they are left as
+/// they were.
 template <class Item, class Extra>
-typename Block<Item, Extra>::Owner MoveItems(Item* from, std::uint32_t count, Carver& carver) {
+typename Block<Item, Extra>::Owner RelocateItems(Item* from, std::uint32_t count, Carver& carver) {
   typename Block<Item, Extra>::Owner block;
   if (count == 0) return block;
   block = Block<Item, Extra>::Make(count, carver);
   Relocate(block->items(), from, count);
-  for (std::uint32_t i = 0; i < count; ++i) ::new (static_cast<void*>(from + i)) Item();
   return block;
 }
 
@@ -171,7 +171,7 @@ JsonArray::JsonArray(std::initializer_list<JsonValue> items) {
 
 JsonArray::JsonArray(JsonValue* first, std::size_t count, json_detail::Carver& carver)
     : size_(json_detail::CheckedCount(count)),
-      block_(json_detail::MoveItems<JsonValue, json_detail::NoExtra>(first, size_, carver)) {}
+      block_(json_detail::RelocateItems<JsonValue, json_detail::NoExtra>(first, size_, carver)) {}
 
 JsonArray::JsonArray(const JsonArray& other)
     : size_(other.size_),
@@ -241,12 +241,9 @@ JsonObject::JsonObject(std::initializer_list<JsonMember> members) {
 JsonObject::JsonObject(JsonMember* first, std::size_t count, std::unique_ptr<Index> index,
                        json_detail::Carver& carver)
     : size_(json_detail::CheckedCount(count)),
-      block_(json_detail::MoveItems<JsonMember, std::unique_ptr<Index>>(first, size_, carver)) {
-  if (index && block_) {
-    block_->extra = std::move(index);
-  } else {
-    Reindex();
-  }
+      block_(json_detail::RelocateItems<JsonMember, std::unique_ptr<Index>>(first, size_,
+                                                                            carver)) {
+  if (index) block_->extra = std::move(index);
 }
 
 JsonObject::JsonObject(const JsonObject& other)

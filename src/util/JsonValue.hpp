@@ -260,7 +260,8 @@ class JsonArray {
   friend class ZQJSONDecoder;
   using Block = json_detail::Block<JsonValue, json_detail::NoExtra>;
 
-  /// Takes the `count` values at `first` by moving them into a block of `carver`'s.
+  /// Takes the `count` values at `first` by relocating them into a block of `carver`'s; they
+  /// are over there once the list is made.
   JsonArray(JsonValue* first, std::size_t count, json_detail::Carver& carver);
   /// Room for one more entry.
   void Grow();
@@ -314,8 +315,9 @@ class JsonObject {
   /// The index of a large table, kept beside its members.
   using Block = json_detail::Block<JsonMember, std::unique_ptr<Index>>;
 
-  /// Takes the `count` members at `first`, whose keys are unique, by moving them into a block
-  /// of `carver`'s, and their index when the caller made one.
+  /// Takes the `count` members at `first`, whose keys are unique, by relocating them into a
+  /// block of `carver`'s (they are over there once the table is made), and their index, which
+  /// the caller makes for tables past `kIndexThreshold` members.
   JsonObject(JsonMember* first, std::size_t count, std::unique_ptr<Index> index,
              json_detail::Carver& carver);
   JsonMember* data() { return block_ ? block_->items() : nullptr; }

@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <system_error>
-#include <vector>
+#include <utility>
 
 #include "engine/platform/NumberChars.hpp"
 #include "engine/platform/ShortestDecimal.hpp"
@@ -263,32 +264,88 @@ constexpr std::size_t kKeptScratchEntries = 1024;
 /// Capacity, in characters, of the escaped-string builder kept between decodes.
 constexpr std::size_t kKeptBuilderCapacity = std::size_t{64} * 1024;
 
+}  // namespace
+
+namespace json_detail {
+
+/// The entries of the open lists or tables of a decode, innermost last. A closing container
+/// relocates its entries into its block and forgets their slots, so that they are neither
+/// moved out one by one nor destroyed.
+template <class Entry>
+class EntryStack {
+ public:
+  explicit EntryStack(std::size_t capacity) { Allocate(capacity); }
+  EntryStack(const EntryStack&) = delete;
+  EntryStack& operator=(const EntryStack&) = delete;
+  ~EntryStack() {
+    DestroyFrom(0);
+    ::operator delete(static_cast<void*>(entries_));
+  }
+
+  std::size_t size() const { return size_; }
+  std::size_t capacity() const { return capacity_; }
+  Entry* at(std::size_t i) { return entries_ + i; }
+
+  template <class... Args>
+  void Push(Args&&... args) {
+    if (size_ == capacity_) Grow();
+    ::new (static_cast<void*>(entries_ + size_)) Entry(std::forward<Args>(args)...);
+    ++size_;
+  }
+  /// Drops the slots from `base` on, whose entries were relocated elsewhere.
+  void Forget(std::size_t base) { size_ = base; }
+  /// Destroys the entries from `base` on.
+  void DestroyFrom(std::size_t base) noexcept {
+    for (std::size_t i = base; i < size_; ++i) entries_[i].~Entry();
+    size_ = base;
+  }
+  /// Empties the stack and gives it storage for `capacity` entries.
+  void Reset(std::size_t capacity) {
+    DestroyFrom(0);
+    ::operator delete(static_cast<void*>(entries_));
+    entries_ = nullptr;
+    capacity_ = 0;
+    Allocate(capacity);
+  }
+
+ private:
+  void Allocate(std::size_t capacity) {
+    entries_ = static_cast<Entry*>(::operator new(capacity * sizeof(Entry)));
+    capacity_ = capacity;
+  }
+  void Grow() {
+    Entry* old = entries_;
+    Allocate(capacity_ * 2);
+    json_detail::Relocate(entries_, old, size_);
+    ::operator delete(static_cast<void*>(old));
+  }
+
+  Entry* entries_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+}  // namespace json_detail
+
+namespace {
+
 /// The stacks and the escaped-string builder of the decodes on one thread. They are kept from
 /// one decode to the next, so that a decode does not grow them from nothing, unless a large
 /// document left them large.
 struct DecoderScratch {
-  std::vector<JsonMember> members;
-  std::vector<JsonValue> items;
+  json_detail::EntryStack<JsonMember> members{kScratchEntries};
+  json_detail::EntryStack<JsonValue> items{kScratchEntries};
   std::string builder;
   /// The blocks of decoded lists and tables; its current chunk outlives the decode.
   json_detail::Carver carver;
 
-  DecoderScratch() { Reserve(); }
-
   /// Lets go of storage beyond what ordinary documents need.
   void Trim() {
     if (members.capacity() > kKeptScratchEntries || items.capacity() > kKeptScratchEntries) {
-      members = {};
-      items = {};
-      Reserve();
+      members.Reset(kScratchEntries);
+      items.Reset(kScratchEntries);
     }
     if (builder.capacity() > kKeptBuilderCapacity) builder = {};
-  }
-
- private:
-  void Reserve() {
-    members.reserve(kScratchEntries);
-    items.reserve(kScratchEntries);
   }
 };
 
@@ -305,8 +362,9 @@ class ZQJSONDecoder {
         memberStack_(scratch.members),
         itemStack_(scratch.items),
         carver_(scratch.carver) {
-    memberStack_.clear();
-    itemStack_.clear();
+    // Entries a decode that threw left behind.
+    memberStack_.DestroyFrom(0);
+    itemStack_.DestroyFrom(0);
   }
 
   JsonValue ParseValue() { return ParseValueAt(LookAhead()); }
@@ -422,7 +480,7 @@ class ZQJSONDecoder {
     const std::size_t base = memberStack_.size();
     std::unique_ptr<JsonObject::Index> keys;  // only for large tables
     auto failObject = [&] {
-      memberStack_.resize(base);
+      memberStack_.DestroyFrom(base);
       return Fail();
     };
     while (true) {
@@ -435,9 +493,9 @@ class ZQJSONDecoder {
         case ZQJSON::TOKEN_CURLY_CLOSE: {
           ++p_;
           --depth_;
-          JsonValue table(JsonObject(memberStack_.data() + base, memberStack_.size() - base,
+          JsonValue table(JsonObject(memberStack_.at(base), memberStack_.size() - base,
                                      std::move(keys), carver_));
-          memberStack_.resize(base);
+          memberStack_.Forget(base);
           return table;
         }
         default: {
@@ -457,22 +515,22 @@ class ZQJSONDecoder {
                        .first->second;
           } else {
             for (std::size_t i = 0; i < count; ++i) {
-              if (memberStack_[base + i].key.Equals(key)) {
+              if (memberStack_.at(base + i)->key.Equals(key)) {
                 same = i;
                 break;
               }
             }
           }
           if (same != count) {
-            memberStack_[base + same].value = std::move(value);
+            memberStack_.at(base + same)->value = std::move(value);
             continue;
           }
-          memberStack_.emplace_back(std::move(key), std::move(value));
+          memberStack_.Push(std::move(key), std::move(value));
           if (!keys && count + 1 > JsonObject::kIndexThreshold) {
             keys = std::make_unique<JsonObject::Index>();
             keys->reserve((count + 1) * 2);
             for (std::size_t i = 0; i <= count; ++i) {
-              keys->emplace(std::string(memberStack_[base + i].key.view()),
+              keys->emplace(std::string(memberStack_.at(base + i)->key.view()),
                             static_cast<std::uint32_t>(i));
             }
           }
@@ -486,7 +544,7 @@ class ZQJSONDecoder {
     ++p_;  // the "["
     const std::size_t base = itemStack_.size();
     auto failArray = [&] {
-      itemStack_.resize(base);
+      itemStack_.DestroyFrom(base);
       return Fail();
     };
     while (true) {
@@ -500,15 +558,15 @@ class ZQJSONDecoder {
         case ZQJSON::TOKEN_SQUARED_CLOSE: {
           ++p_;
           --depth_;
-          JsonValue list(JsonArray(itemStack_.data() + base, itemStack_.size() - base, carver_));
-          itemStack_.resize(base);
+          JsonValue list(JsonArray(itemStack_.at(base), itemStack_.size() - base, carver_));
+          itemStack_.Forget(base);
           return list;
         }
         default: {
           // Read before it is stored: a nested container grows the stack.
           JsonValue item = ParseValueAt(token);
           if (!success_) return failArray();
-          itemStack_.push_back(std::move(item));
+          itemStack_.Push(std::move(item));
         }
       }
     }
@@ -625,8 +683,8 @@ class ZQJSONDecoder {
   bool& success_;
   int depth_ = 0;
   std::string& builder_;
-  std::vector<JsonMember>& memberStack_;
-  std::vector<JsonValue>& itemStack_;
+  json_detail::EntryStack<JsonMember>& memberStack_;
+  json_detail::EntryStack<JsonValue>& itemStack_;
   json_detail::Carver& carver_;
 };
 
