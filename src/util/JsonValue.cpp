@@ -27,10 +27,6 @@ std::uint32_t GrownCapacity(std::uint32_t capacity, std::size_t wanted) {
 
 namespace {
 
-/// Bytes of a chunk, and the largest block carved from one: larger blocks are allocated alone,
-/// so that at most this much of a chunk goes unused.
-constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
-constexpr std::size_t kLargestCarved = 2048;
 /// Added to a chunk's count while a carver hands out its blocks, so that blocks freed
 /// meanwhile never bring the count to zero.
 constexpr std::int64_t kCarvingBias = std::int64_t{1} << 40;
@@ -47,23 +43,17 @@ void ReleaseChunk(Chunk* chunk) noexcept {
   }
 }
 
-void* Carver::Take(std::size_t bytes, Chunk*& chunk) {
+void* Carver::TakeElsewhere(std::size_t bytes, Chunk*& chunk) {
   if (bytes > kLargestCarved) {
     chunk = nullptr;
     return ::operator new(bytes);
   }
-  if (chunk_ == nullptr || static_cast<std::size_t>(end_ - next_) < bytes) {
-    Retire();
-    auto* raw = static_cast<unsigned char*>(::operator new(kChunkBytes));
-    chunk_ = ::new (raw) Chunk{kCarvingBias};
-    next_ = raw + kChunkHeader;
-    end_ = raw + kChunkBytes;
-  }
-  void* block = next_;
-  next_ += bytes;
-  ++handedOut_;
-  chunk = chunk_;
-  return block;
+  Retire();
+  auto* raw = static_cast<unsigned char*>(::operator new(kChunkBytes));
+  chunk_ = ::new (raw) Chunk{kCarvingBias};
+  next_ = raw + kChunkHeader;
+  end_ = raw + kChunkBytes;
+  return Carve(bytes, chunk);
 }
 
 void Carver::Retire() noexcept {

@@ -62,9 +62,28 @@ class Carver {
 
   /// Memory for `bytes` (a multiple of 8), with the chunk it belongs to, or null as `chunk`
   /// when it was allocated alone.
-  void* Take(std::size_t bytes, Chunk*& chunk);
+  void* Take(std::size_t bytes, Chunk*& chunk) {
+    // Most blocks fit in what is left of the current chunk.
+    if (bytes <= kLargestCarved && static_cast<std::size_t>(end_ - next_) >= bytes)
+      return Carve(bytes, chunk);
+    return TakeElsewhere(bytes, chunk);
+  }
 
  private:
+  /// Bytes of a chunk, and the largest block carved from one: larger blocks are allocated
+  /// alone, so that at most this much of a chunk goes unused.
+  static constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
+  static constexpr std::size_t kLargestCarved = 2048;
+
+  void* Carve(std::size_t bytes, Chunk*& chunk) {
+    void* block = next_;
+    next_ += bytes;
+    ++handedOut_;
+    chunk = chunk_;
+    return block;
+  }
+  /// `Take` for a block allocated alone or carved from a new chunk.
+  void* TakeElsewhere(std::size_t bytes, Chunk*& chunk);
   /// Stops handing out blocks of the current chunk.
   void Retire() noexcept;
 

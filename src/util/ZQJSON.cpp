@@ -236,6 +236,29 @@ const char* ParsePlainNumber(const char* p, const char* end, double& result) {
   return p;
 }
 
+/// The first quote or backslash in [p, end), or `end`: eight characters at a time where the
+/// machine keeps the first of them in the lowest byte of a word, one at a time elsewhere.
+const char* FindQuoteOrBackslash(const char* p, const char* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    while (end - p >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, p, sizeof word);
+      // A byte becomes zero where it matches; the lowest high bit marked is the first zero
+      // byte (marks can be wrong only above a true zero, from its borrow).
+      const std::uint64_t quotes = word ^ (kOnes * '"');
+      const std::uint64_t backslashes = word ^ (kOnes * '\\');
+      const std::uint64_t marks =
+          (((quotes - kOnes) & ~quotes) | ((backslashes - kOnes) & ~backslashes)) & kHighBits;
+      if (marks != 0) return p + std::countr_zero(marks) / 8;
+      p += 8;
+    }
+  }
+  while (p < end && *p != '"' && *p != '\\') ++p;
+  return p;
+}
+
 /// Escape letters: the character an escape letter stands for, 0 for letters that are no escape.
 constexpr char EscapedCharacter(char letter) {
   switch (letter) {
@@ -263,6 +286,22 @@ constexpr std::size_t kScratchEntries = 64;
 constexpr std::size_t kKeptScratchEntries = 1024;
 /// Capacity, in characters, of the escaped-string builder kept between decodes.
 constexpr std::size_t kKeptBuilderCapacity = std::size_t{64} * 1024;
+
+/// The token each character starts on its own, TOKEN_NONE for the others (the words true,
+/// false and null among them).
+constexpr auto kCharTokens = [] {
+  std::array<std::uint8_t, 256> tokens{};
+  tokens['{'] = ZQJSON::TOKEN_CURLY_OPEN;
+  tokens['}'] = ZQJSON::TOKEN_CURLY_CLOSE;
+  tokens['['] = ZQJSON::TOKEN_SQUARED_OPEN;
+  tokens[']'] = ZQJSON::TOKEN_SQUARED_CLOSE;
+  tokens[','] = ZQJSON::TOKEN_COMMA;
+  tokens['"'] = ZQJSON::TOKEN_STRING;
+  tokens[':'] = ZQJSON::TOKEN_COLON;
+  tokens['-'] = ZQJSON::TOKEN_NUMBER;
+  for (unsigned char digit = '0'; digit <= '9'; ++digit) tokens[digit] = ZQJSON::TOKEN_NUMBER;
+  return tokens;
+}();
 
 }  // namespace
 
@@ -377,41 +416,12 @@ class ZQJSONDecoder {
     while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
   }
 
-  /// The token at the index, after white space. Skipping the white space is harmless: every
-  /// reader skips it first anyway.
+  /// The token at the index, after white space. The readers of strings and numbers that the
+  /// token leads to start at the index: the white space is skipped here.
   int LookAhead() {
     EatWhitespace();
     if (p_ == end_) return ZQJSON::TOKEN_NONE;
-    switch (*p_) {
-      case '{':
-        return ZQJSON::TOKEN_CURLY_OPEN;
-      case '}':
-        return ZQJSON::TOKEN_CURLY_CLOSE;
-      case '[':
-        return ZQJSON::TOKEN_SQUARED_OPEN;
-      case ']':
-        return ZQJSON::TOKEN_SQUARED_CLOSE;
-      case ',':
-        return ZQJSON::TOKEN_COMMA;
-      case '"':
-        return ZQJSON::TOKEN_STRING;
-      case ':':
-        return ZQJSON::TOKEN_COLON;
-      case '-':
-      case '0':
-      case '1':
-      case '2':
-      case '3':
-      case '4':
-      case '5':
-      case '6':
-      case '7':
-      case '8':
-      case '9':
-        return ZQJSON::TOKEN_NUMBER;
-      default:
-        break;
-    }
+    if (const int token = kCharTokens[static_cast<unsigned char>(*p_)]) return token;
     const std::size_t remaining = static_cast<std::size_t>(end_ - p_);
     if (remaining >= 5 && std::memcmp(p_, "false", 5) == 0) return ZQJSON::TOKEN_FALSE;
     if (remaining >= 4 && std::memcmp(p_, "true", 4) == 0) return ZQJSON::TOKEN_TRUE;
@@ -573,14 +583,13 @@ class ZQJSONDecoder {
   }
 
   /// Reads a string into `out`, a view of the input or of the builder that lasts until the next
-  /// read. The first non-blank character is taken as the opening quote, whatever it is.
+  /// read. The character at the index, the first non-blank one, is taken as the opening quote,
+  /// whatever it is.
   Outcome ParseString(std::string_view& out) {
-    EatWhitespace();
     if (p_ < end_) ++p_;  // the opening quote
     // Most strings have no escapes: take them in one piece.
     const char* start = p_;
-    const char* q = p_;
-    while (q < end_ && *q != '"' && *q != '\\') ++q;
+    const char* q = FindQuoteOrBackslash(p_, end_);
     if (q == end_) return Unterminated();
     if (*q == '"') {
       out = std::string_view(start, static_cast<std::size_t>(q - start));
@@ -601,7 +610,7 @@ class ZQJSONDecoder {
       if (*p_ != '\\') {
         // Plain characters up to the next quote or escape, in one piece.
         const char* run = p_;
-        while (p_ < end_ && *p_ != '"' && *p_ != '\\') ++p_;
+        p_ = FindQuoteOrBackslash(p_, end_);
         if (p_ != run) {
           flushPending();
           builder.append(run, static_cast<std::size_t>(p_ - run));
@@ -655,8 +664,8 @@ class ZQJSONDecoder {
     return Outcome::None;
   }
 
+  /// Reads the number at the index.
   double ParseNumber() {
-    EatWhitespace();
     double value = 0;
     if (const char* plainEnd = ParsePlainNumber(p_, end_, value)) {
       p_ = plainEnd;
