@@ -11,6 +11,7 @@
 #include <new>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/platform/NumberChars.hpp"
 #include "engine/platform/ShortestDecimal.hpp"
@@ -368,45 +369,30 @@ class EntryStack {
 
 namespace {
 
-/// The stacks and the escaped-string builder of the decodes on one thread. They are kept from
-/// one decode to the next, so that a decode does not grow them from nothing, unless a large
-/// document left them large.
-struct DecoderScratch {
-  json_detail::EntryStack<JsonMember> members{kScratchEntries};
-  json_detail::EntryStack<JsonValue> items{kScratchEntries};
-  std::string builder;
-  /// The blocks of decoded lists and tables; its current chunk outlives the decode.
-  json_detail::Carver carver;
-
-  /// Lets go of storage beyond what ordinary documents need.
-  void Trim() {
-    if (members.capacity() > kKeptScratchEntries || items.capacity() > kKeptScratchEntries) {
-      members.Reset(kScratchEntries);
-      items.Reset(kScratchEntries);
-    }
-    if (builder.capacity() > kKeptBuilderCapacity) builder = {};
-  }
-};
+/// Defined after the decoder, whose open containers it keeps.
+struct DecoderScratch;
 
 }  // namespace
 
 /// One decode: the input, the current index and the success flag.
 class ZQJSONDecoder {
  public:
-  ZQJSONDecoder(std::string_view json, bool& success, DecoderScratch& scratch)
-      : p_(json.data()),
-        end_(json.data() + json.size()),
-        success_(success),
-        builder_(scratch.builder),
-        memberStack_(scratch.members),
-        itemStack_(scratch.items),
-        carver_(scratch.carver) {
-    // Entries a decode that threw left behind.
-    memberStack_.DestroyFrom(0);
-    itemStack_.DestroyFrom(0);
-  }
+  ZQJSONDecoder(std::string_view json, bool& success, DecoderScratch& scratch);
 
-  JsonValue ParseValue() { return ParseValueAt(LookAhead()); }
+  /// A list or table being read: whether it is a table, where its entries start on their
+  /// stack, and for a table, the key whose value is being read and, past
+  /// `JsonObject::kIndexThreshold` members, the index of its keys.
+  struct OpenContainer {
+    bool table = false;
+    std::size_t base = 0;
+    JsonText key;
+    std::unique_ptr<JsonObject::Index> keys;
+  };
+
+  JsonValue ParseValue() {
+    const int token = LookAhead();
+    return Opens(token) ? ParseContainer(token) : ParseScalarAt(token);
+  }
 
  private:
   /// What a string read yields: text (maybe after a failure), or none.
@@ -437,13 +423,10 @@ class ZQJSONDecoder {
     return true;
   }
 
-  /// Reads the value that `token`, the token at the index, starts.
-  JsonValue ParseValueAt(int token) {
+  /// Reads the scalar that `token`, the token at the index, starts; a token that starts no
+  /// value fails the parse.
+  JsonValue ParseScalarAt(int token) {
     switch (token) {
-      case ZQJSON::TOKEN_CURLY_OPEN:
-        return ParseObject();
-      case ZQJSON::TOKEN_SQUARED_OPEN:
-        return ParseArray();
       case ZQJSON::TOKEN_STRING: {
         std::string_view text;
         if (ParseString(text) == Outcome::None) return JsonValue();
@@ -466,120 +449,154 @@ class ZQJSONDecoder {
     }
   }
 
-  /// Nesting guard: deep input fails the parse rather than the stack.
-  bool Enter() {
-    if (++depth_ > ZQJSON::MAX_DEPTH) {
-      success_ = false;
-      return false;
+  static bool Opens(int token) {
+    return token == ZQJSON::TOKEN_CURLY_OPEN || token == ZQJSON::TOKEN_SQUARED_OPEN;
+  }
+
+  // The lists and tables are read in one loop, not by recursion: the open ones are kept in
+  // `open_`, innermost last, and their members and items are collected on two stacks shared by
+  // all levels. Each container is made in one allocation of its final size when it closes.
+
+  /// What reading the innermost container's entries stopped at.
+  enum class Step { Opens, Closes, Fails };
+
+  /// Reads the list or table that `token`, the token at the index, opens.
+  JsonValue ParseContainer(int token) {
+    while (true) {
+      // Nesting guard: deep input fails the parse rather than the memory.
+      if (open_.size() == ZQJSON::MAX_DEPTH) return Fail();
+      ++p_;  // the "{" or "["
+      const bool table = token == ZQJSON::TOKEN_CURLY_OPEN;
+      open_.push_back({table, table ? memberStack_.size() : itemStack_.size()});
+      while (true) {
+        const Step step = open_.back().table ? ReadMembers(token) : ReadItems(token);
+        if (step == Step::Opens) break;
+        if (step == Step::Fails) return Fail();
+        JsonValue made = CloseInnermost();
+        if (open_.empty()) return made;
+        Store(std::move(made));
+      }
     }
-    return true;
   }
 
-  JsonValue Fail() {
-    success_ = false;
-    --depth_;
-    return JsonValue();
-  }
-
-  // Members and items of the open tables and lists are collected on two stacks shared by all
-  // levels, and each container is made in one allocation of its final size when it closes.
-
-  JsonValue ParseObject() {
-    if (!Enter()) return JsonValue();
-    ++p_;  // the "{"
-    const std::size_t base = memberStack_.size();
-    std::unique_ptr<JsonObject::Index> keys;  // only for large tables
-    auto failObject = [&] {
-      memberStack_.DestroyFrom(base);
-      return Fail();
-    };
+  /// Reads members of the innermost table up to its end or the opening of a member's list or
+  /// table, which `token` then is; the member's key waits in the table's entry of `open_`.
+  Step ReadMembers(int& token) {
+    OpenContainer& table = open_.back();
     while (true) {
       switch (LookAhead()) {
         case ZQJSON::TOKEN_COMMA:
           ++p_;
           continue;
         case ZQJSON::TOKEN_NONE:
-          return failObject();
-        case ZQJSON::TOKEN_CURLY_CLOSE: {
+          return Step::Fails;
+        case ZQJSON::TOKEN_CURLY_CLOSE:
           ++p_;
-          --depth_;
-          JsonValue table(JsonObject(memberStack_.at(base), memberStack_.size() - base,
-                                     std::move(keys), carver_));
-          memberStack_.Forget(base);
-          return table;
-        }
+          return Step::Closes;
         default: {
           std::string_view name;
-          if (ParseString(name) == Outcome::None || !success_) return failObject();
+          if (ParseString(name) == Outcome::None || !success_) return Step::Fails;
           // Kept before the value is read: the name may be a view of the builder.
-          JsonText key(name);
-          if (!TakeColon()) return failObject();
-          // Read before it is stored: a nested container grows the stack.
-          JsonValue value = ParseValueAt(LookAhead());
-          if (!success_) return failObject();
-          // A repeated key keeps its first position and takes the last value.
-          const std::size_t count = memberStack_.size() - base;
-          std::size_t same = count;
-          if (keys) {
-            same = keys->try_emplace(std::string(key.view()), static_cast<std::uint32_t>(count))
-                       .first->second;
-          } else {
-            for (std::size_t i = 0; i < count; ++i) {
-              if (memberStack_.at(base + i)->key.Equals(key)) {
-                same = i;
-                break;
-              }
-            }
-          }
-          if (same != count) {
-            memberStack_.at(base + same)->value = std::move(value);
-            continue;
-          }
-          memberStack_.Push(std::move(key), std::move(value));
-          if (!keys && count + 1 > JsonObject::kIndexThreshold) {
-            keys = std::make_unique<JsonObject::Index>();
-            keys->reserve((count + 1) * 2);
-            for (std::size_t i = 0; i <= count; ++i) {
-              keys->emplace(std::string(memberStack_.at(base + i)->key.view()),
-                            static_cast<std::uint32_t>(i));
-            }
-          }
+          table.key = JsonText(name);
+          if (!TakeColon()) return Step::Fails;
+          token = LookAhead();
+          if (Opens(token)) return Step::Opens;
+          JsonValue value = ParseScalarAt(token);
+          if (!success_) return Step::Fails;
+          Store(std::move(value));
         }
       }
     }
   }
 
-  JsonValue ParseArray() {
-    if (!Enter()) return JsonValue();
-    ++p_;  // the "["
-    const std::size_t base = itemStack_.size();
-    auto failArray = [&] {
-      itemStack_.DestroyFrom(base);
-      return Fail();
-    };
+  /// Reads items of the innermost list up to its end or the opening of an item's list or
+  /// table, which `token` then is.
+  Step ReadItems(int& token) {
     while (true) {
-      const int token = LookAhead();
+      token = LookAhead();
       switch (token) {
         case ZQJSON::TOKEN_COMMA:
           ++p_;
           continue;
         case ZQJSON::TOKEN_NONE:
-          return failArray();
-        case ZQJSON::TOKEN_SQUARED_CLOSE: {
+          return Step::Fails;
+        case ZQJSON::TOKEN_SQUARED_CLOSE:
           ++p_;
-          --depth_;
-          JsonValue list(JsonArray(itemStack_.at(base), itemStack_.size() - base, carver_));
-          itemStack_.Forget(base);
-          return list;
-        }
+          return Step::Closes;
         default: {
-          // Read before it is stored: a nested container grows the stack.
-          JsonValue item = ParseValueAt(token);
-          if (!success_) return failArray();
+          if (Opens(token)) return Step::Opens;
+          JsonValue item = ParseScalarAt(token);
+          if (!success_) return Step::Fails;
           itemStack_.Push(std::move(item));
         }
       }
     }
+  }
+
+  /// Makes the innermost container of its entries and closes it.
+  JsonValue CloseInnermost() {
+    OpenContainer& innermost = open_.back();
+    JsonValue made;
+    if (innermost.table) {
+      made = JsonObject(memberStack_.at(innermost.base), memberStack_.size() - innermost.base,
+                        std::move(innermost.keys), carver_);
+      memberStack_.Forget(innermost.base);
+    } else {
+      made = JsonArray(itemStack_.at(innermost.base), itemStack_.size() - innermost.base,
+                       carver_);
+      itemStack_.Forget(innermost.base);
+    }
+    open_.pop_back();
+    return made;
+  }
+
+  /// Adds `value` to the innermost container: as an item of a list, or as the value of a
+  /// table's waiting key.
+  void Store(JsonValue&& value) {
+    OpenContainer& innermost = open_.back();
+    if (!innermost.table) {
+      itemStack_.Push(std::move(value));
+      return;
+    }
+    const std::size_t base = innermost.base;
+    JsonText& key = innermost.key;
+    std::unique_ptr<JsonObject::Index>& keys = innermost.keys;
+    // A repeated key keeps its first position and takes the last value.
+    const std::size_t count = memberStack_.size() - base;
+    std::size_t same = count;
+    if (keys) {
+      same = keys->try_emplace(std::string(key.view()), static_cast<std::uint32_t>(count))
+                 .first->second;
+    } else {
+      for (std::size_t i = 0; i < count; ++i) {
+        if (memberStack_.at(base + i)->key.Equals(key)) {
+          same = i;
+          break;
+        }
+      }
+    }
+    if (same != count) {
+      memberStack_.at(base + same)->value = std::move(value);
+      return;
+    }
+    memberStack_.Push(std::move(key), std::move(value));
+    if (!keys && count + 1 > JsonObject::kIndexThreshold) {
+      keys = std::make_unique<JsonObject::Index>();
+      keys->reserve((count + 1) * 2);
+      for (std::size_t i = 0; i <= count; ++i) {
+        keys->emplace(std::string(memberStack_.at(base + i)->key.view()),
+                      static_cast<std::uint32_t>(i));
+      }
+    }
+  }
+
+  /// Fails the parse: none, and the open containers dropped with their entries.
+  JsonValue Fail() {
+    success_ = false;
+    open_.clear();
+    memberStack_.DestroyFrom(0);
+    itemStack_.DestroyFrom(0);
+    return JsonValue();
   }
 
   /// Reads a string into `out`, a view of the input or of the builder that lasts until the next
@@ -690,12 +707,52 @@ class ZQJSONDecoder {
   const char* p_;
   const char* end_;
   bool& success_;
-  int depth_ = 0;
   std::string& builder_;
   json_detail::EntryStack<JsonMember>& memberStack_;
   json_detail::EntryStack<JsonValue>& itemStack_;
+  std::vector<OpenContainer>& open_;
   json_detail::Carver& carver_;
 };
+
+namespace {
+
+/// The stacks and the escaped-string builder of the decodes on one thread. They are kept from
+/// one decode to the next, so that a decode does not grow them from nothing, unless a large
+/// document left them large.
+struct DecoderScratch {
+  json_detail::EntryStack<JsonMember> members{kScratchEntries};
+  json_detail::EntryStack<JsonValue> items{kScratchEntries};
+  std::vector<ZQJSONDecoder::OpenContainer> open;
+  std::string builder;
+  /// The blocks of decoded lists and tables; its current chunk outlives the decode.
+  json_detail::Carver carver;
+
+  /// Lets go of storage beyond what ordinary documents need.
+  void Trim() {
+    if (members.capacity() > kKeptScratchEntries || items.capacity() > kKeptScratchEntries) {
+      members.Reset(kScratchEntries);
+      items.Reset(kScratchEntries);
+    }
+    if (builder.capacity() > kKeptBuilderCapacity) builder = {};
+  }
+};
+
+}  // namespace
+
+ZQJSONDecoder::ZQJSONDecoder(std::string_view json, bool& success, DecoderScratch& scratch)
+    : p_(json.data()),
+      end_(json.data() + json.size()),
+      success_(success),
+      builder_(scratch.builder),
+      memberStack_(scratch.members),
+      itemStack_(scratch.items),
+      open_(scratch.open),
+      carver_(scratch.carver) {
+  // Entries a decode that threw left behind.
+  memberStack_.DestroyFrom(0);
+  itemStack_.DestroyFrom(0);
+  open_.clear();
+}
 
 JsonValue ZQJSON::JsonDecode(std::optional<std::string_view> json) {
   bool success = true;

@@ -33,8 +33,7 @@ class ZQJSON {
   static constexpr int TOKEN_FALSE = 10;
   static constexpr int TOKEN_NULL = 11;
 
-  /// Deepest nesting of lists and tables the decoder follows; deeper input fails the parse
-  /// instead of exhausting the stack.
+  /// Deepest nesting of lists and tables the decoder follows; deeper input fails the parse.
   static constexpr int MAX_DEPTH = 512;
 
   /// Decodes `json` (UTF-8); the success flag is not reported, so test the result's kind.
