@@ -231,8 +231,7 @@ JsonObject::JsonObject(std::initializer_list<JsonMember> members) {
 JsonObject::JsonObject(JsonMember* first, std::size_t count, std::unique_ptr<Index> index,
                        json_detail::Carver& carver)
     : size_(json_detail::CheckedCount(count)),
-      block_(json_detail::RelocateItems<JsonMember, std::unique_ptr<Index>>(first, size_,
-                                                                            carver)) {
+      block_(json_detail::RelocateItems<JsonMember, std::unique_ptr<Index>>(first, size_, carver)) {
   if (index) block_->extra = std::move(index);
 }
 

@@ -391,7 +391,7 @@ class ZQJSONDecoder {
 
   JsonValue ParseValue() {
     const int token = LookAhead();
-    return Opens(token) ? ParseContainer(token) : ParseScalarAt(token);
+    return OpensContainer(token) ? ParseContainer(token) : ParseScalarAt(token);
   }
 
  private:
@@ -449,7 +449,8 @@ class ZQJSONDecoder {
     }
   }
 
-  static bool Opens(int token) {
+  /// Whether `token` opens a list or a table.
+  static bool OpensContainer(int token) {
     return token == ZQJSON::TOKEN_CURLY_OPEN || token == ZQJSON::TOKEN_SQUARED_OPEN;
   }
 
@@ -463,7 +464,7 @@ class ZQJSONDecoder {
   /// Reads the list or table that `token`, the token at the index, opens.
   JsonValue ParseContainer(int token) {
     while (true) {
-      // Nesting guard: deep input fails the parse rather than the memory.
+      // Nesting past the limit fails the parse.
       if (open_.size() == ZQJSON::MAX_DEPTH) return Fail();
       ++p_;  // the "{" or "["
       const bool table = token == ZQJSON::TOKEN_CURLY_OPEN;
@@ -500,7 +501,7 @@ class ZQJSONDecoder {
           table.key = JsonText(name);
           if (!TakeColon()) return Step::Fails;
           token = LookAhead();
-          if (Opens(token)) return Step::Opens;
+          if (OpensContainer(token)) return Step::Opens;
           JsonValue value = ParseScalarAt(token);
           if (!success_) return Step::Fails;
           Store(std::move(value));
@@ -524,7 +525,7 @@ class ZQJSONDecoder {
           ++p_;
           return Step::Closes;
         default: {
-          if (Opens(token)) return Step::Opens;
+          if (OpensContainer(token)) return Step::Opens;
           JsonValue item = ParseScalarAt(token);
           if (!success_) return Step::Fails;
           itemStack_.Push(std::move(item));
@@ -536,18 +537,18 @@ class ZQJSONDecoder {
   /// Makes the innermost container of its entries and closes it.
   JsonValue CloseInnermost() {
     OpenContainer& innermost = open_.back();
-    JsonValue made;
+    const std::size_t base = innermost.base;
     if (innermost.table) {
-      made = JsonObject(memberStack_.at(innermost.base), memberStack_.size() - innermost.base,
-                        std::move(innermost.keys), carver_);
-      memberStack_.Forget(innermost.base);
-    } else {
-      made = JsonArray(itemStack_.at(innermost.base), itemStack_.size() - innermost.base,
-                       carver_);
-      itemStack_.Forget(innermost.base);
+      JsonValue table(JsonObject(memberStack_.at(base), memberStack_.size() - base,
+                                 std::move(innermost.keys), carver_));
+      memberStack_.Forget(base);
+      open_.pop_back();
+      return table;
     }
+    JsonValue list(JsonArray(itemStack_.at(base), itemStack_.size() - base, carver_));
+    itemStack_.Forget(base);
     open_.pop_back();
-    return made;
+    return list;
   }
 
   /// Adds `value` to the innermost container: as an item of a list, or as the value of a
