@@ -3,7 +3,6 @@
 // times, bodies, contacts): asking for a record a few entries before the walk reaches it
 // overlaps the waits for memory. Hints only: nothing is read, and a wrong address costs nothing.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,10 +17,12 @@ template <class T>
 void PrefetchLines(const T& value) {
   constexpr std::size_t kLine = 64;
   const auto* at = reinterpret_cast<const char*>(&value);
-  // One address in each line the value spans: the n-th line from its own starts n lines on.
+  // One address in each line the value spans: the n-th line from its own starts n lines on, the
+  // last byte stands for the last line. (Written without std::min: gcc 12 drops the hints of
+  // this loop when the offset comes through the reference std::min returns.)
   const std::size_t skew = reinterpret_cast<std::uintptr_t>(at) % kLine;
   for (std::size_t offset = 0; offset < skew + sizeof(T); offset += kLine)
-    __builtin_prefetch(at + std::min(offset, sizeof(T) - 1));
+    __builtin_prefetch(at + (offset < sizeof(T) ? offset : sizeof(T) - 1));
 }
 
 /// Asks for the first line of the record `list` names `kPrefetchDistance` places after `i`.
