@@ -35,12 +35,14 @@ btVector3 PointVelocity(const PhysicsBody& b, const btVector3& point) {
 }
 
 // Manifolds in the dispatcher's order, the order a walk over all of them would meet them in.
-// Many at once (bodies landing together) are placed by index into `slots` instead of sorted.
+// Bodies that land together mostly start their manifolds in that order already; many out of
+// order at once are placed by index into `slots` instead of sorted.
 template <class Item>
 void SortByIndex(std::vector<Item>& items, int total, std::vector<Item>& slots) {
+  const auto byIndex = [](const Item& x, const Item& y) { return x.index < y.index; };
+  if (std::is_sorted(items.begin(), items.end(), byIndex)) return;
   if (items.size() * 8 < static_cast<std::size_t>(total)) {
-    std::sort(items.begin(), items.end(),
-              [](const Item& x, const Item& y) { return x.index < y.index; });
+    std::sort(items.begin(), items.end(), byIndex);
     return;
   }
   slots.assign(static_cast<std::size_t>(total), Item{});
