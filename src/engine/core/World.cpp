@@ -341,6 +341,18 @@ void World::SendCollisionEnter(SceneObject& object, const Collision& collision) 
   collisionReceivers_.resize(first);
 }
 
+void World::PrefetchCollisionReceivers(const SceneObject& object, int stage) {
+  if (stage == 0) {
+    PrefetchLines(object.components_);
+  } else if (stage == 1) {
+    if (object.components_.empty()) return;
+    __builtin_prefetch(&object.components_.front());
+    __builtin_prefetch(&object.components_.back());
+  } else {
+    for (const auto& c : object.components_) __builtin_prefetch(c.get());
+  }
+}
+
 void World::RunTasksAndInvokes() {
   tasks_.ResumeDue();
   const float now = Time::time();

@@ -64,6 +64,11 @@ class World {
   void SendApplicationPause(bool paused);
   /// Delivers a collision to every enabled component of `object`.
   void SendCollisionEnter(SceneObject& object, const Collision& collision);
+  /// Asks the cache for what a later SendCollisionEnter to `object` reads, in stages some sends
+  /// apart, each reading what the one before asked for: 0 the object's list of components (its
+  /// record need not be at hand), 1 the list's entries, 2 the components.
+  static void PrefetchCollisionReceivers(const SceneObject& object, int stage);
+  static constexpr int kCollisionPrefetchStages = 3;
   /// Applies the destructions requested this frame (and due delayed ones).
   void FlushDestroyed();
   /// Destroys every object that does not survive scene loads, at once.

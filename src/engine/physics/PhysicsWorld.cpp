@@ -563,18 +563,23 @@ void PhysicsWorld::SendNewContacts(std::vector<NewContact>& fresh,
 }
 
 void PhysicsWorld::PrefetchContact(const std::vector<NewContact>& fresh, std::size_t current) {
-  // In two stages: the bodies' parts, and once they are at hand, what sending reads through
-  // them (reading a handle checks its target's life, which brings that in too).
-  if (current + 2 * kPrefetchDistance < fresh.size()) {
-    const NewContact& ahead = fresh[current + 2 * kPrefetchDistance];
-    PrefetchLines(*ahead.partsA);
-    PrefetchLines(*ahead.partsB);
+  // In stages a few contacts apart, each reading what the one before asked for: the bodies'
+  // parts; then through them their colliders and, in the world's stages, what sending reads of
+  // their objects (reading a handle checks its target's life, which brings that in too).
+  constexpr std::size_t kApart = kPrefetchDistance / 2;
+  constexpr int kStages = World::kCollisionPrefetchStages;
+  const std::size_t first = current + (kStages + 1) * kApart;
+  if (first < fresh.size()) {
+    PrefetchLines(*fresh[first].partsA);
+    PrefetchLines(*fresh[first].partsB);
   }
-  if (current + kPrefetchDistance < fresh.size()) {
-    const NewContact& ahead = fresh[current + kPrefetchDistance];
-    for (const BodyParts* parts : {ahead.partsA, ahead.partsB}) {
-      if (const SceneObject* object = parts->object.get()) PrefetchLines(*object);
-      if (!parts->colliders.empty()) __builtin_prefetch(parts->colliders.data());
+  for (int stage = 0; stage < kStages; ++stage) {
+    const std::size_t at = current + static_cast<std::size_t>(kStages - stage) * kApart;
+    if (at >= fresh.size()) continue;
+    for (const BodyParts* parts : {fresh[at].partsA, fresh[at].partsB}) {
+      if (stage == 0 && !parts->colliders.empty()) __builtin_prefetch(parts->colliders.data());
+      if (const SceneObject* object = parts->object.get())
+        World::PrefetchCollisionReceivers(*object, stage);
     }
   }
 }
