@@ -468,7 +468,7 @@ class ZQJSONDecoder {
       if (open_.size() == ZQJSON::MAX_DEPTH) return Fail();
       ++p_;  // the "{" or "["
       const bool table = token == ZQJSON::TOKEN_CURLY_OPEN;
-      open_.push_back({table, table ? memberStack_.size() : itemStack_.size()});
+      open_.push_back({table, table ? memberStack_.size() : itemStack_.size(), {}, {}});
       while (true) {
         const Step step = open_.back().table ? ReadMembers(token) : ReadItems(token);
         if (step == Step::Opens) break;
