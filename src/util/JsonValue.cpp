@@ -36,8 +36,8 @@ static_assert(sizeof(Chunk) <= kChunkHeader);
 
 }  // namespace
 
-void ReleaseChunk(Chunk* chunk) noexcept {
-  if (chunk->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+void ReleaseChunk(Chunk* chunk, std::int64_t blocks) noexcept {
+  if (chunk->references.fetch_sub(blocks, std::memory_order_acq_rel) == blocks) {
     chunk->~Chunk();
     ::operator delete(static_cast<void*>(chunk));
   }
@@ -66,6 +66,41 @@ void Carver::Retire() noexcept {
   chunk_ = nullptr;
   handedOut_ = 0;
 }
+
+/// Frees blocks, and ends the shares of each run of blocks of one chunk in one change of its
+/// count: a decoded tree's blocks come from few chunks, in long runs.
+class BlockReleases {
+ public:
+  BlockReleases() = default;
+  BlockReleases(const BlockReleases&) = delete;
+  BlockReleases& operator=(const BlockReleases&) = delete;
+  ~BlockReleases() { Flush(); }
+
+  template <class Item, class Extra>
+  void Free(Block<Item, Extra>* block) noexcept {
+    Chunk* chunk = block->chunk;
+    block->~Block();
+    if (chunk == nullptr) {
+      ::operator delete(static_cast<void*>(block));
+      return;
+    }
+    if (chunk != chunk_) {
+      Flush();
+      chunk_ = chunk;
+    }
+    ++blocks_;
+  }
+
+ private:
+  void Flush() noexcept {
+    if (blocks_ != 0) ReleaseChunk(chunk_, blocks_);
+    blocks_ = 0;
+  }
+
+  Chunk* chunk_ = nullptr;
+  /// Blocks of `chunk_` freed since the last change of its count.
+  std::int64_t blocks_ = 0;
+};
 
 namespace {
 
@@ -376,18 +411,60 @@ void JsonValue::CopyFrom(const JsonValue& other) {
 }
 
 void JsonValue::Destroy() noexcept {
-  switch (scalar_.tag) {
-    case json_detail::kLongTextTag:
-      text_.~JsonText();
-      break;
-    case json_detail::kArrayTag:
-      array_.~JsonArray();
-      break;
-    case json_detail::kObjectTag:
-      object_.~JsonObject();
-      break;
-    default:
-      break;
+  json_detail::BlockReleases releases;
+  DestroyWith(releases);
+}
+
+void JsonValue::DestroyWith(json_detail::BlockReleases& releases) noexcept {
+  // The last entry of a list or table is destroyed by this loop once the container's block is
+  // freed, not by recursion: a chain of containers, each the last entry of the one before,
+  // takes no stack. It waits in `spare`, relocated out of the block.
+  alignas(JsonValue) unsigned char spare[sizeof(JsonValue)];
+  JsonValue* const held = std::launder(reinterpret_cast<JsonValue*>(spare));
+  JsonValue* value = this;
+  while (true) {
+    JsonValue* last = nullptr;
+    switch (value->scalar_.tag) {
+      case json_detail::kLongTextTag:
+        value->text_.~JsonText();
+        return;
+      case json_detail::kArrayTag: {
+        const std::uint32_t size = value->array_.size_;
+        JsonArray::Block* block = value->array_.block_.release();
+        if (block == nullptr) return;
+        JsonValue* items = block->items();
+        for (std::uint32_t i = 0; i + 1 < size; ++i) {
+          if (items[i].OwnsStorage()) items[i].DestroyWith(releases);
+        }
+        if (size != 0 && items[size - 1].OwnsStorage()) {
+          json_detail::Relocate(held, &items[size - 1]);
+          last = held;
+        }
+        releases.Free(block);
+        break;
+      }
+      case json_detail::kObjectTag: {
+        const std::uint32_t size = value->object_.size_;
+        JsonObject::Block* block = value->object_.block_.release();
+        if (block == nullptr) return;
+        JsonMember* members = block->items();
+        for (std::uint32_t i = 0; i < size; ++i) {
+          members[i].key.~JsonText();
+          if (i + 1 < size && members[i].value.OwnsStorage())
+            members[i].value.DestroyWith(releases);
+        }
+        if (size != 0 && members[size - 1].value.OwnsStorage()) {
+          json_detail::Relocate(held, &members[size - 1].value);
+          last = held;
+        }
+        releases.Free(block);
+        break;
+      }
+      default:
+        return;
+    }
+    if (last == nullptr) return;
+    value = last;
   }
 }
 

@@ -48,8 +48,11 @@ struct Chunk {
   std::atomic<std::int64_t> references;
 };
 
-/// Ends one block's share of `chunk`; the last frees it.
-void ReleaseChunk(Chunk* chunk) noexcept;
+/// Ends the shares of `blocks` blocks in `chunk`; the last frees it.
+void ReleaseChunk(Chunk* chunk, std::int64_t blocks = 1) noexcept;
+
+/// Frees the blocks of a tree being destroyed (see JsonValue.cpp).
+class BlockReleases;
 
 /// Hands out the memory of blocks from chunks in turn, on one thread. Blocks larger than a
 /// small part of a chunk are allocated alone.
@@ -426,6 +429,8 @@ class JsonValue {
   void CopyFrom(const JsonValue& other);
   /// Ends the live form of a value that owns storage.
   void Destroy() noexcept;
+  /// The same, with the blocks of the tree freed through `releases`.
+  void DestroyWith(json_detail::BlockReleases& releases) noexcept;
 
   /// None, booleans and numbers.
   struct Scalar {
