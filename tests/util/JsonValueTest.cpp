@@ -50,6 +50,28 @@ TEST(JsonValueTest, DecodedPartsOutliveTheirTreeAndTheDecodingThread) {
   EXPECT_EQ(ZQJSON::JsonEncode(kept), R"({"id":1234, "tags":["a", "b"]})");
 }
 
+TEST(JsonValueTest, ChainsFarDeeperThanTheStackIsDestroyed) {
+  // Each level the last entry of the one above, as a decoded chain nests, under built lists and
+  // tables with long keys and texts beside it: freed along the chain, not by recursion.
+  JsonValue chain = ZQJSON::JsonDecode(R"([1,{"k":"leaf","child":[2,{}]}])");
+  const std::string longText(20, 't');
+  for (int level = 0; level < 300000; ++level) {
+    if (level % 2 == 0) {
+      JsonArray list{level};
+      list.push_back(std::move(chain));
+      chain = std::move(list);
+    } else {
+      JsonObject table;
+      table.Set(longText, longText);
+      table.Set("child", std::move(chain));
+      chain = std::move(table);
+    }
+  }
+  ASSERT_EQ(chain.GetObject()->Find("child")->GetArray()->size(), 2u);
+  chain = JsonValue();
+  EXPECT_TRUE(chain.IsNone());
+}
+
 TEST(JsonValueTest, DecodedListsAndTablesChangeLikeBuiltOnes) {
   JsonValue tree = ZQJSON::JsonDecode(R"({"list":[1,2],"k":"v"})");
   JsonArray& list = *tree.GetObject()->Find("list")->GetArray();
