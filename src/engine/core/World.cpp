@@ -65,7 +65,7 @@ SceneObject* World::CreateObject(std::string name) {
 std::vector<SceneObject*> World::RootObjects() const {
   std::vector<SceneObject*> roots;
   for (const auto& o : objects_) {
-    if (o->isAlive() && o->parent() == nullptr) roots.push_back(o.get());
+    if (o && o->isAlive() && o->parent() == nullptr) roots.push_back(o.get());
   }
   return roots;
 }
@@ -74,7 +74,7 @@ std::vector<SceneObject*> World::Objects() const {
   std::vector<SceneObject*> all;
   all.reserve(objects_.size());
   for (const auto& o : objects_) {
-    if (o->isAlive()) all.push_back(o.get());
+    if (o && o->isAlive()) all.push_back(o.get());
   }
   return all;
 }
@@ -431,7 +431,13 @@ void World::DestroyTree(SceneObject& object, bool parentLeaving) {
   if (!object.isAlive()) return;
   object.destroyPending_ = true;
   if (object.transform().childCount() > 0) {
-    for (SceneObject* child : object.children()) DestroyTree(*child, true);
+    // The children as they are now, copied without reading them: each is read once, as it dies.
+    const auto links = object.transform().children();
+    const std::vector<Transform*> children(links.begin(), links.end());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      PrefetchAhead(children, i);
+      DestroyTree(*children[i]->sceneObject(), true);
+    }
   }
   // By index: an OnDestroy may add a component here, which then ends too.
   auto& owned = object.components_;
@@ -461,28 +467,85 @@ void World::FlushDestroyed() {
 
 void World::CollectGarbage() {
   if (walkDepth_ > 0) return;
-  if (stepsDirty_) {
+  if (componentsFreed_) {
+    ListLiveComponents();
+  } else if (stepsDirty_) {
     std::erase_if(components_, [](const Component* c) { return !c->isAlive(); });
     std::erase_if(unstarted_, [](const Component* c) { return !c->isAlive(); });
+  }
+  if (stepsDirty_ || componentsFreed_) {
     stepsDirty_ = false;
+    componentsFreed_ = false;
     activeDirty_ = true;
   }
   if (objectsDirty_) {
-    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->isAlive(); });
+    std::erase_if(objects_,
+                  [](const std::unique_ptr<SceneObject>& o) { return !o || !o->isAlive(); });
     objectsDirty_ = false;
   }
   graveyardComponents_.clear();
+}
+
+void World::ListLiveComponents() {
+  // Every live component is on a live object, and both lists hold them in creation order; the
+  // unstarted are the live ones that have not started.
+  components_.clear();
+  for (const auto& o : objects_) {
+    if (o && o->isAlive()) o->AppendComponents(components_);
+  }
+  std::sort(components_.begin(), components_.end(), [](const Component* a, const Component* b) {
+    return a->creationSequence_ < b->creationSequence_;
+  });
+  unstarted_.clear();
+  for (Component* c : components_) {
+    if (!c->started_) unstarted_.push_back(c);
+  }
+}
+
+void World::PrefetchFinish(std::size_t i) const {
+  // What finishing an object reads, asked for in steps as each address becomes known: the
+  // object, then its list of components, then the components.
+  constexpr std::size_t kObjectLines = 3;  // up to its name; the rest is not read
+  constexpr std::size_t kLine = 64;
+  if (i + kPrefetchDistance < objects_.size()) {
+    if (const SceneObject* o = objects_[i + kPrefetchDistance].get()) {
+      const auto* at = reinterpret_cast<const char*>(o);
+      for (std::size_t line = 0; line < kObjectLines; ++line) __builtin_prefetch(at + line * kLine);
+    }
+  }
+  if (i + kPrefetchDistance / 2 < objects_.size()) {
+    if (const SceneObject* o = objects_[i + kPrefetchDistance / 2].get())
+      __builtin_prefetch(o->components_.data());
+  }
+  if (i + kPrefetchDistance / 4 < objects_.size()) {
+    if (const SceneObject* o = objects_[i + kPrefetchDistance / 4].get()) {
+      for (const auto& c : o->components_) PrefetchLines(*c);
+    }
+  }
 }
 
 void World::DestroyRoots(bool keepSurvivors) {
   // By index and straight from the list rather than from a copy of the roots, so that each
   // object is visited once. An OnDestroy may add objects (they stay) or, by loading a scene
   // now, free some (the list then only shrinks).
+  // Outside the walks, the same pass also frees each dead object it meets (a root it has just
+  // destroyed, or a child that died with its parent) while its lines are still in the cache,
+  // leaving its slot empty for CollectGarbage, which then lists the live components afresh.
+  const bool freeing = walkDepth_ == 0;
   const std::size_t count = objects_.size();
   for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
-    SceneObject& o = *objects_[i];
-    if (o.isAlive() && o.parent() == nullptr && !(keepSurvivors && o.survivesSceneLoads())) {
-      DestroyObjectNow(o);
+    PrefetchFinish(i);
+    SceneObject* o = objects_[i].get();
+    if (o == nullptr) continue;
+    if (o->isAlive() && o->parent() == nullptr && !(keepSurvivors && o->survivesSceneLoads())) {
+      DestroyObjectNow(*o);
+      if (i >= objects_.size()) break;
+      o = objects_[i].get();  // a scene loaded by an OnDestroy may have moved the list
+    }
+    if (freeing && o != nullptr && !o->isAlive()) {
+      objects_[i].reset();
+      componentsFreed_ = true;
+      objectsDirty_ = true;
     }
   }
 }

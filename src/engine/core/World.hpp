@@ -125,6 +125,11 @@ class World {
   void DestroyRoots(bool keepSurvivors);
   /// Frees what died; only between walks.
   void CollectGarbage();
+  /// Lists the live components and the unstarted ones afresh from the live objects, after
+  /// `DestroyRoots` freed objects (and their components) in place.
+  void ListLiveComponents();
+  /// Asks for what `DestroyRoots` will read to finish the objects a few slots after `i`.
+  void PrefetchFinish(std::size_t i) const;
   template <class Step>
   void Walk(int which, Step step);
   void RebuildWalks();
@@ -140,8 +145,12 @@ class World {
     bool operator()(const Component* a, const Component* b) const;
   };
 
-  std::vector<std::unique_ptr<SceneObject>> objects_;  // dead ones leave in CollectGarbage
+  // Dead ones leave in CollectGarbage; a slot is empty once DestroyRoots has freed its object.
+  std::vector<std::unique_ptr<SceneObject>> objects_;
   bool objectsDirty_ = false;
+  // DestroyRoots freed objects, so components_ and unstarted_ name freed components until
+  // CollectGarbage lists them afresh.
+  bool componentsFreed_ = false;
   std::uint64_t nextObjectSequence_ = 0;
   // Every component in creation order, dead ones until CollectGarbage: what the walks' lists
   // are rebuilt from, in the order the components were allocated.
