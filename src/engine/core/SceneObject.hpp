@@ -109,6 +109,7 @@ class alignas(64) SceneObject final : public Object, public TransformOwner {
   bool activeInHierarchy_ = true;
   bool survivesSceneLoads_ = false;
   bool destroyPending_ = false;
+  std::uint32_t slot_ = 0;  // place in the world's list of objects
   Transform transform_;
   std::string name_;
   // Tags are few and shared by many objects: each keeps a pointer to the one copy of its tag.

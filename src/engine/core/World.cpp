@@ -58,6 +58,7 @@ World* World::TryCurrent() { return currentWorld; }
 SceneObject* World::CreateObject(std::string name) {
   std::unique_ptr<SceneObject> object(new SceneObject(*this, std::move(name)));  // private
   object->sequence_ = nextObjectSequence_++;
+  object->slot_ = static_cast<std::uint32_t>(objects_.size());
   objects_.push_back(std::move(object));
   return objects_.back().get();
 }
@@ -425,9 +426,9 @@ void World::DestroyComponentNow(Component& component) {
   }
 }
 
-void World::DestroyObjectNow(SceneObject& object) { DestroyTree(object, false); }
+void World::DestroyObjectNow(SceneObject& object) { DestroyTree(object, false, false); }
 
-void World::DestroyTree(SceneObject& object, bool parentLeaving) {
+void World::DestroyTree(SceneObject& object, bool parentLeaving, bool freeChildren) {
   if (!object.isAlive()) return;
   object.destroyPending_ = true;
   if (object.transform().childCount() > 0) {
@@ -436,7 +437,9 @@ void World::DestroyTree(SceneObject& object, bool parentLeaving) {
     const std::vector<Transform*> children(links.begin(), links.end());
     for (std::size_t i = 0; i < children.size(); ++i) {
       PrefetchAhead(children, i);
-      DestroyTree(*children[i]->sceneObject(), true);
+      SceneObject& child = *children[i]->sceneObject();
+      DestroyTree(child, true, freeChildren);
+      if (freeChildren) FreeDead(child);
     }
   }
   // By index: an OnDestroy may add a component here, which then ends too.
@@ -479,8 +482,14 @@ void World::CollectGarbage() {
     activeDirty_ = true;
   }
   if (objectsDirty_) {
-    std::erase_if(objects_,
-                  [](const std::unique_ptr<SceneObject>& o) { return !o || !o->isAlive(); });
+    std::size_t kept = 0;
+    for (auto& o : objects_) {
+      if (!o || !o->isAlive()) continue;
+      o->slot_ = static_cast<std::uint32_t>(kept);
+      if (&objects_[kept] != &o) objects_[kept] = std::move(o);
+      ++kept;
+    }
+    objects_.resize(kept);
     objectsDirty_ = false;
   }
   graveyardComponents_.clear();
@@ -500,6 +509,13 @@ void World::ListLiveComponents() {
   for (Component* c : components_) {
     if (!c->started_) unstarted_.push_back(c);
   }
+}
+
+void World::FreeDead(SceneObject& object) {
+  if (object.isAlive()) return;
+  objects_[object.slot_].reset();
+  objectsDirty_ = true;
+  componentsFreed_ = true;
 }
 
 void World::PrefetchFinish(std::size_t i) const {
@@ -528,9 +544,10 @@ void World::DestroyRoots(bool keepSurvivors) {
   // By index and straight from the list rather than from a copy of the roots, so that each
   // object is visited once. An OnDestroy may add objects (they stay) or, by loading a scene
   // now, free some (the list then only shrinks).
-  // Outside the walks, the same pass also frees each dead object it meets (a root it has just
-  // destroyed, or a child that died with its parent) while its lines are still in the cache,
-  // leaving its slot empty for CollectGarbage, which then lists the live components afresh.
+  // Outside the walks, the same pass also frees each object it destroys (and each dead one it
+  // meets) as soon as the object is done with, children as their parent's pass leaves them,
+  // while their lines are still in the cache. A freed object leaves its slot empty for
+  // CollectGarbage, which then lists the live components afresh.
   const bool freeing = walkDepth_ == 0;
   const std::size_t count = objects_.size();
   for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
@@ -538,15 +555,11 @@ void World::DestroyRoots(bool keepSurvivors) {
     SceneObject* o = objects_[i].get();
     if (o == nullptr) continue;
     if (o->isAlive() && o->parent() == nullptr && !(keepSurvivors && o->survivesSceneLoads())) {
-      DestroyObjectNow(*o);
+      DestroyTree(*o, false, freeing);
       if (i >= objects_.size()) break;
       o = objects_[i].get();  // a scene loaded by an OnDestroy may have moved the list
     }
-    if (freeing && o != nullptr && !o->isAlive()) {
-      objects_[i].reset();
-      componentsFreed_ = true;
-      objectsDirty_ = true;
-    }
+    if (freeing && o != nullptr) FreeDead(*o);
   }
 }
 

@@ -118,8 +118,11 @@ class World {
   /// A component's destruction (OnDisable, OnDestroy, its tasks and invokes, out of the walks)
   /// but not its removal from its object's list.
   void EndComponent(Component& component);
-  /// `DestroyObjectNow` of an object whose parent is destroyed with it when `parentLeaving`.
-  void DestroyTree(SceneObject& object, bool parentLeaving);
+  /// `DestroyObjectNow` of an object whose parent is destroyed with it when `parentLeaving`;
+  /// with `freeChildren` (an unload outside the walks) each child is freed once it has died.
+  void DestroyTree(SceneObject& object, bool parentLeaving, bool freeChildren);
+  /// Frees an object that has died, leaving its slot in objects_ empty.
+  void FreeDead(SceneObject& object);
   /// Destroys the root objects there are now, in creation order (survivors too unless
   /// `keepSurvivors`); objects made meanwhile stay.
   void DestroyRoots(bool keepSurvivors);

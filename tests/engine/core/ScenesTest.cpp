@@ -93,6 +93,55 @@ TEST_F(ScenesTest, SurvivorKeepsItsStateAcrossTwoLoads) {
   EXPECT_EQ(Scenes::GetRootObjects().size(), 2u);  // the survivor and the scene's root
 }
 
+// An unload frees each object as it passes it: what is left must still run as before, in
+// creation order across objects, with a component that never started still waiting for its
+// start, and what an OnDestroy meets or makes during the unload must be what it was.
+TEST_F(ScenesTest, WhatOutlivesAnUnloadKeepsItsOrderAndItsStart) {
+  static std::vector<std::string> journal;
+  journal.clear();
+  class Step : public Component {
+   public:
+    std::string label;
+    void OnStart() override { journal.push_back(label + ".start"); }
+    void OnUpdate() override { journal.push_back(label); }
+  };
+  class Witness : public Component {
+    void OnDestroy() override {
+      journal.push_back(SceneObject::Find("first") == nullptr ? "first gone" : "first found");
+      engine::DontDestroyOnLoad(SceneObject::Create("born"));
+    }
+  };
+  auto add = [](SceneObject* o, const std::string& label) {
+    o->AddComponent<Step>()->label = label;
+  };
+  harness.LoadScene(0);
+  auto* first = SceneObject::Create("first");
+  first->AddComponent<Tracked>();
+  auto* child = SceneObject::Create("first's child");
+  child->SetParent(first);
+  child->AddComponent<Tracked>();
+  auto* a = SceneObject::Create("a");
+  auto* b = SceneObject::Create("b");
+  auto* sleeper = SceneObject::Create("sleeper");
+  for (auto* o : {a, b, sleeper}) engine::DontDestroyOnLoad(o);
+  sleeper->SetActive(false);
+  add(a, "a1");
+  add(b, "b1");
+  SceneObject::Create("dying")->AddComponent<Witness>();
+  add(a, "a2");
+  add(sleeper, "s");
+  harness.Step();
+  journal.clear();
+  harness.LoadScene(1);
+  EXPECT_EQ(Tracked::destroys, 3);  // the scene's root, "first" and its child
+  EXPECT_NE(SceneObject::Find("born"), nullptr);
+  harness.Step();
+  sleeper->SetActive(true);
+  harness.Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"first gone", "a1", "b1", "a2", "s.start", "a1",
+                                               "b1", "a2", "s"}));
+}
+
 TEST_F(ScenesTest, LoadedEventSeesTheNewScene) {
   harness.LoadScene(0);
   std::vector<std::string> seen;
