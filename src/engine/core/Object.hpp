@@ -20,6 +20,8 @@ class Object {
   bool isAlive() const { return life_ != nullptr; }
   /// What a `Ref` watches: it expires when the object dies.
   std::weak_ptr<const void> lifeToken() const { return life_; }
+  /// Where the life token lies, for cache hints (null once the object has died).
+  const void* lifeTokenAddress() const { return life_.get(); }
 
  protected:
   /// Ends the life token; handles read as empty from now on.

@@ -426,6 +426,37 @@ void World::DestroyComponentNow(Component& component) {
   }
 }
 
+// Inlined where it is used: as a call of its own, the compiler takes it (hints only) for a
+// function without effects and drops the call.
+template <class Ahead>
+[[gnu::always_inline]] inline void World::PrefetchFinish(const Ahead& ahead) {
+  // Each step reads only what an earlier step asked for: the object, then its list of
+  // components and its life token, then the components, then their life tokens. The lines are
+  // asked for one by one (the object's up to its name; the rest is not read).
+  constexpr std::ptrdiff_t kLine = 64;
+  constexpr std::size_t kFar = 2 * kPrefetchDistance;
+  if (const SceneObject* o = ahead(kFar)) {
+    const auto* at = reinterpret_cast<const char*>(o);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + kLine);
+    __builtin_prefetch(at + 2 * kLine);
+  }
+  if (const SceneObject* o = ahead(kFar / 2)) {
+    __builtin_prefetch(o->components_.data());
+    __builtin_prefetch(o->lifeTokenAddress());
+  }
+  if (const SceneObject* o = ahead(kFar / 4)) {
+    for (const auto& c : o->components_) {
+      const auto* at = reinterpret_cast<const char*>(c.get());
+      __builtin_prefetch(at);
+      __builtin_prefetch(at + kLine);
+    }
+  }
+  if (const SceneObject* o = ahead(kFar / 8)) {
+    for (const auto& c : o->components_) __builtin_prefetch(c->lifeTokenAddress());
+  }
+}
+
 void World::DestroyObjectNow(SceneObject& object) { DestroyTree(object, false, false); }
 
 void World::DestroyTree(SceneObject& object, bool parentLeaving, bool freeChildren) {
@@ -436,7 +467,13 @@ void World::DestroyTree(SceneObject& object, bool parentLeaving, bool freeChildr
     const auto links = object.transform().children();
     const std::vector<Transform*> children(links.begin(), links.end());
     for (std::size_t i = 0; i < children.size(); ++i) {
-      PrefetchAhead(children, i);
+      // A child is reached through its transform, which is asked for first.
+      if (i + 3 * kPrefetchDistance < children.size())
+        __builtin_prefetch(children[i + 3 * kPrefetchDistance]);
+      const auto ahead = [&](std::size_t places) -> const SceneObject* {
+        return i + places < children.size() ? children[i + places]->sceneObject() : nullptr;
+      };
+      PrefetchFinish(ahead);
       SceneObject& child = *children[i]->sceneObject();
       DestroyTree(child, true, freeChildren);
       if (freeChildren) FreeDead(child);
@@ -518,28 +555,6 @@ void World::FreeDead(SceneObject& object) {
   componentsFreed_ = true;
 }
 
-void World::PrefetchFinish(std::size_t i) const {
-  // What finishing an object reads, asked for in steps as each address becomes known: the
-  // object, then its list of components, then the components.
-  constexpr std::size_t kObjectLines = 3;  // up to its name; the rest is not read
-  constexpr std::size_t kLine = 64;
-  if (i + kPrefetchDistance < objects_.size()) {
-    if (const SceneObject* o = objects_[i + kPrefetchDistance].get()) {
-      const auto* at = reinterpret_cast<const char*>(o);
-      for (std::size_t line = 0; line < kObjectLines; ++line) __builtin_prefetch(at + line * kLine);
-    }
-  }
-  if (i + kPrefetchDistance / 2 < objects_.size()) {
-    if (const SceneObject* o = objects_[i + kPrefetchDistance / 2].get())
-      __builtin_prefetch(o->components_.data());
-  }
-  if (i + kPrefetchDistance / 4 < objects_.size()) {
-    if (const SceneObject* o = objects_[i + kPrefetchDistance / 4].get()) {
-      for (const auto& c : o->components_) PrefetchLines(*c);
-    }
-  }
-}
-
 void World::DestroyRoots(bool keepSurvivors) {
   // By index and straight from the list rather than from a copy of the roots, so that each
   // object is visited once. An OnDestroy may add objects (they stay) or, by loading a scene
@@ -551,7 +566,10 @@ void World::DestroyRoots(bool keepSurvivors) {
   const bool freeing = walkDepth_ == 0;
   const std::size_t count = objects_.size();
   for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
-    PrefetchFinish(i);
+    const auto ahead = [&](std::size_t places) -> const SceneObject* {
+      return i + places < objects_.size() ? objects_[i + places].get() : nullptr;
+    };
+    PrefetchFinish(ahead);
     SceneObject* o = objects_[i].get();
     if (o == nullptr) continue;
     if (o->isAlive() && o->parent() == nullptr && !(keepSurvivors && o->survivesSceneLoads())) {

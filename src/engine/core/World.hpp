@@ -131,8 +131,10 @@ class World {
   /// Lists the live components and the unstarted ones afresh from the live objects, after
   /// `DestroyRoots` freed objects (and their components) in place.
   void ListLiveComponents();
-  /// Asks for what `DestroyRoots` will read to finish the objects a few slots after `i`.
-  void PrefetchFinish(std::size_t i) const;
+  /// Asks for what destroying and freeing objects reads, for a walk over many of them;
+  /// `ahead(n)` is the object the walk reaches n places on, or null.
+  template <class Ahead>
+  static void PrefetchFinish(const Ahead& ahead);
   template <class Step>
   void Walk(int which, Step step);
   void RebuildWalks();
