@@ -19,17 +19,21 @@ void Task::promise_type::operator delete(void* frame, std::size_t size) noexcept
   TaskFramePool::Free(frame, size);
 }
 
-bool WaitState::ClockDue() const {
-  if (!waiting || Time::frameCount() <= afterFrame) return false;
+double ReadClock(WaitClock clock) {
   switch (clock) {
     case WaitClock::scaled:
-      return Time::time() >= until;
+      return Time::time();
     case WaitClock::real:
-      return Time::realtimeSinceStartup() >= until;
+      return Time::realtimeSinceStartup();
     case WaitClock::none:
       break;
   }
-  return true;
+  return 0;
+}
+
+bool WaitState::ClockDue() const {
+  if (!waiting || Time::frameCount() <= afterFrame) return false;
+  return clock == WaitClock::none || ReadClock(clock) >= until;
 }
 
 void Task::promise_type::Wait(const std::function<bool()>* until, std::int64_t frame,

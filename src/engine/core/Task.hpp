@@ -39,6 +39,9 @@ struct WaitState {
   bool ClockDue() const;
 };
 
+/// The reading of `clock` that a wait's `until` is compared with (0 for none).
+double ReadClock(WaitClock clock);
+
 class Task {
  public:
   struct promise_type {

@@ -12,6 +12,8 @@ constexpr std::uint64_t kSlotBits = 0xFFFFFFFFu;
 // Tasks started before this one, this one included.
 std::uint64_t StartOf(TaskId id) { return id >> 32; }
 
+std::size_t QueueOf(WaitClock clock) { return clock == WaitClock::scaled ? 0 : 1; }
+
 }  // namespace
 
 TaskRunner::~TaskRunner() { Clear(); }
@@ -53,6 +55,7 @@ TaskId TaskRunner::Begin(Task task, std::weak_ptr<const void> owner, bool hasOwn
   Slot& s = slots_[slot];
   s.id = id;
   s.handle = handle;
+  s.next = kNone;  // a reused slot's still links the free ones
   if (hasOwner) owners_[slot] = std::move(owner);
   s.hasOwner = hasOwner;
   s.prev = last_;
@@ -104,11 +107,72 @@ void TaskRunner::Resume(TaskId id) {
     End(slot);
   } else {
     slots_[slot].wait = handle.promise().wait;
+    SleepIfClockBound(slot);
   }
+}
+
+void TaskRunner::SleepIfClockBound(std::uint32_t slot) {
+  Slot& s = slots_[slot];
+  // Tasks whose owner is watched, or gone, stay in the round that ends them.
+  if (!s.wait.waiting || s.wait.clock == WaitClock::none || s.hasOwner || s.ownerGone) return;
+  if (s.handle.promise().condition != nullptr || ReadClock(s.wait.clock) >= s.wait.until) return;
+  Detach(slot);
+  s.asleep = true;
+  auto& queue = sleepers_[QueueOf(s.wait.clock)];
+  queue.push_back(Sleeper{s.wait.until, s.id});
+  std::push_heap(queue.begin(), queue.end(), Sleeper::WakesLater);
+}
+
+void TaskRunner::Wake() {
+  for (const WaitClock clock : {WaitClock::scaled, WaitClock::real}) {
+    auto& queue = sleepers_[QueueOf(clock)];
+    const double now = ReadClock(clock);
+    while (!queue.empty() && queue.front().until <= now) {
+      std::pop_heap(queue.begin(), queue.end(), Sleeper::WakesLater);
+      const std::uint32_t slot = Find(queue.back().id);
+      queue.pop_back();
+      if (slot == kNone) {
+        --staleSleepers_;
+      } else {
+        woken_.push_back(slot);
+      }
+    }
+  }
+  if (staleSleepers_ * 2 > sleepers_[0].size() + sleepers_[1].size()) {
+    for (auto& queue : sleepers_) {
+      std::erase_if(queue, [this](const Sleeper& sleeper) { return Find(sleeper.id) == kNone; });
+      std::make_heap(queue.begin(), queue.end(), Sleeper::WakesLater);
+    }
+    staleSleepers_ = 0;
+  }
+  if (woken_.empty()) return;
+  std::sort(woken_.begin(), woken_.end(),
+            [this](std::uint32_t a, std::uint32_t b) { return slots_[a].id < slots_[b].id; });
+  // One pass over the list, which is in start order, puts each one back in its place.
+  std::uint32_t at = first_;
+  for (const std::uint32_t slot : woken_) {
+    Slot& s = slots_[slot];
+    while (at != kNone && slots_[at].id < s.id) at = slots_[at].next;
+    s.asleep = false;
+    s.next = at;
+    s.prev = at == kNone ? last_ : slots_[at].prev;
+    if (s.prev == kNone) {
+      first_ = slot;
+    } else {
+      slots_[s.prev].next = slot;
+    }
+    if (at == kNone) {
+      last_ = slot;
+    } else {
+      slots_[at].prev = slot;
+    }
+  }
+  woken_.clear();
 }
 
 void TaskRunner::End(std::uint32_t slot) {
   Task::Handle handle = std::exchange(slots_[slot].handle, {});
+  if (slots_[slot].asleep) ++staleSleepers_;
   --running_;
   ended_.push_back(slot);
   handle.destroy();  // the frame's destructors may start and stop tasks
@@ -121,8 +185,8 @@ void TaskRunner::Reclaim() {
   ended_.clear();
 }
 
-void TaskRunner::Unlink(std::uint32_t slot) {
-  Slot& s = slots_[slot];
+void TaskRunner::Detach(std::uint32_t slot) {
+  const Slot& s = slots_[slot];
   if (s.prev == kNone) {
     first_ = s.next;
   } else {
@@ -133,6 +197,11 @@ void TaskRunner::Unlink(std::uint32_t slot) {
   } else {
     slots_[s.next].prev = s.prev;
   }
+}
+
+void TaskRunner::Unlink(std::uint32_t slot) {
+  Slot& s = slots_[slot];
+  if (!s.asleep) Detach(slot);
   if (s.chain != kNone) {
     Chain& c = chains_[s.chain];
     if (s.prevOwned == kNone) {
@@ -189,6 +258,7 @@ void TaskRunner::EndChain(TaskChain chain) {
 }
 
 void TaskRunner::ResumeDue() {
+  Wake();
   // Tasks started during the round ran up to their first wait already; they are not part of it.
   const std::uint64_t lastStart = starts_;
   const std::uint64_t clears = clears_;
@@ -211,22 +281,27 @@ void TaskRunner::ResumeDue() {
 }
 
 void TaskRunner::Clear() {
-  std::vector<Task::Handle> handles;
-  handles.reserve(running_);
-  for (std::uint32_t slot = first_; slot != kNone; slot = slots_[slot].next) {
-    if (slots_[slot].handle) handles.push_back(slots_[slot].handle);
+  // In start order, sleeping tasks included.
+  std::vector<std::pair<TaskId, Task::Handle>> running;
+  running.reserve(running_);
+  for (const Slot& s : slots_) {
+    if (s.handle) running.emplace_back(s.id, s.handle);
   }
+  std::sort(running.begin(), running.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
   slots_.clear();
   owners_.clear();
   first_ = kNone;
   last_ = kNone;
   free_ = kNone;
   ended_.clear();
+  for (auto& queue : sleepers_) queue.clear();
+  staleSleepers_ = 0;
   chains_.clear();
   freeChain_ = kNone;
   running_ = 0;
   ++clears_;
-  for (Task::Handle handle : handles) handle.destroy();
+  for (auto& task : running) task.second.destroy();
 }
 
 }  // namespace engine

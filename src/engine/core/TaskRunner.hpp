@@ -1,6 +1,8 @@
 #pragma once
 // Runs the tasks of one engine: resumes those whose wait is over, once per frame, and ends the
-// tasks of components that died.
+// tasks of components that died. A task that waits on a clock alone sleeps out of the frame's
+// round, in a queue ordered by wake time, and rejoins the round (in start order) once its time
+// has come: a frame over many waiting tasks reads none of them.
 
 #include <cstdint>
 #include <memory>
@@ -56,6 +58,7 @@ class TaskRunner {
     bool hasOwner = false;   // owners_ holds what to watch (unchained owned tasks only)
     bool ownerGone = false;  // its chain was ended: the next ResumeDue ends it
     bool stopRequested = false;
+    bool asleep = false;  // out of the start order list, in sleepers_ until wait.until
   };
   static_assert(sizeof(Slot) == 64, "a slot fills one cache line");
 
@@ -66,6 +69,15 @@ class TaskRunner {
     std::uint32_t last = kNone;
     std::uint32_t generation = 0;
     bool ownerGone = false;  // EndChain ran: tasks joining it are born ended
+  };
+
+  // A sleeping task's place in the queue of its clock. The entry of a task that ended while
+  // asleep stays until the queue is next woken from, or cleaned once such entries are the most.
+  struct Sleeper {
+    double until;
+    TaskId id;
+    /// Orders a heap with the earliest wake time on top.
+    static bool WakesLater(const Sleeper& a, const Sleeper& b) { return a.until > b.until; }
   };
 
   TaskId Begin(Task task, std::weak_ptr<const void> owner, bool hasOwner, TaskChain* chain);
@@ -79,6 +91,12 @@ class TaskRunner {
   /// Frees the slots of ended tasks unless a walk over them, or a task, is under way.
   void Reclaim();
   void Unlink(std::uint32_t slot);
+  /// Takes the slot out of the start order list; its own `next` stays, for a walk standing on it.
+  void Detach(std::uint32_t slot);
+  /// Puts the slot's task to sleep when only its clock can end its wait.
+  void SleepIfClockBound(std::uint32_t slot);
+  /// Moves the tasks whose time has come back into the start order list.
+  void Wake();
 
   std::vector<Slot> slots_;
   std::vector<std::weak_ptr<const void>> owners_;  // by slot, set when its hasOwner
@@ -86,6 +104,9 @@ class TaskRunner {
   std::uint32_t last_ = kNone;
   std::uint32_t free_ = kNone;        // free slots, linked through `next`
   std::vector<std::uint32_t> ended_;  // slots whose task ended, not yet freed
+  std::vector<Sleeper> sleepers_[2];  // by clock (scaled, real): heaps, the earliest on top
+  std::size_t staleSleepers_ = 0;     // entries of tasks that ended while asleep
+  std::vector<std::uint32_t> woken_;  // Wake's slots, kept for their capacity
   std::vector<Chain> chains_;
   std::uint32_t freeChain_ = kNone;
   std::uint32_t generations_ = 0;  // never reused, Clear included, so a stale TaskChain finds none

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Task.hpp"
 #include "engine/core/Time.hpp"
@@ -222,6 +226,51 @@ TEST_F(TaskTest, StopEndsATaskEvenFromInsideItself) {
   selfId = host->StartTask(selfStop(host, &selfId, &runs));
   harness.Step(4);
   EXPECT_EQ(runs, 2);
+}
+
+TEST_F(TaskTest, ClockWaitsDueInOneFrameResumeInStartOrderWithTheRound) {
+  // Waits on the clock alone sleep apart from the frame's round; once due they take their turn
+  // in start order again, among the tasks that never left it.
+  std::vector<std::string> order;
+  bool go = false;
+  auto sleeper = [](float seconds, std::string name, std::vector<std::string>* order) -> Task {
+    co_await engine::WaitForSeconds(seconds);
+    order->push_back(std::move(name));
+  };
+  auto watcher = [](const bool* go, std::vector<std::string>* order) -> Task {
+    co_await engine::WaitUntil([go] { return *go; });
+    order->push_back("until");
+  };
+  host->StartTask(sleeper(0.9f, "late", &order));
+  host->StartTask(watcher(&go, &order));
+  const engine::TaskId stopped = host->StartTask(sleeper(0.1f, "stopped", &order));
+  host->StartTask(sleeper(0.5f, "early", &order));
+  harness.Step();
+  EXPECT_TRUE(host->StopTask(stopped));
+  host->StartTask(sleeper(0.3f, "newcomer", &order));  // in the stopped one's place
+  go = true;
+  engine::Time::SetTimeScale(100);  // every wait is over in the next frame
+  harness.Step();
+  EXPECT_EQ(order, (std::vector<std::string>{"late", "until", "early", "newcomer"}));
+  EXPECT_EQ(harness.engine().world().tasks().count(), 0u);
+}
+
+TEST_F(TaskTest, StoppedSleepersLeaveTheClockToTheOthers) {
+  // Ten stopped waits outnumber the living ones, so the next frame sweeps them from the queue.
+  Host* other = SceneObject::Create("other")->AddComponent<Host>();
+  int stopped = 0;
+  int done = 0;
+  for (int i = 0; i < 10; ++i) other->StartTask(WaitScaled(0.3f, stopped));
+  host->StartTask(WaitScaled(1.0f, done));
+  harness.Step();
+  other->StopAllTasks();
+  host->StartTask(WaitScaled(0.2f, done));
+  harness.StepSeconds(0.25);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(harness.engine().world().tasks().count(), 1u);
+  harness.StepSeconds(0.8);
+  EXPECT_EQ(done, 2);
+  EXPECT_EQ(stopped, 0);
 }
 
 TEST_F(TaskTest, WaitUntilChecksOncePerFrame) {
