@@ -8,20 +8,25 @@
 //   OnApplicationPause(bool)          when the application is paused or resumed
 //   OnDisable / OnDestroy             when disabled / when its destruction takes effect
 // Only components that are enabled on an active object get per-frame, physics and GUI steps.
-// The base steps do nothing and tell the world that the type has no such step, so that its
-// walks skip every component of the type from then on: an override never calls them.
+// A component made for its type (`MakeComponent`) knows which steps the type declares, and joins
+// only those walks and gets OnStart only when declared. The base steps do nothing and tell the
+// world that the type has no such step, so that its walks skip every component of the type from
+// then on (for a type the declarations do not tell, or one made elsewhere): an override never
+// calls them.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Task.hpp"
+#include "engine/core/World.hpp"
 
 namespace engine {
 
@@ -105,6 +110,17 @@ class Component : public Object {
  private:
   friend class SceneObject;
   friend class World;
+  template <class T>
+  friend std::shared_ptr<T> MakeComponent();
+
+  /// The bit of `steps_` after the walks' bits: the type may have a start step.
+  static constexpr std::uint8_t kMayStart = 1u << World::kStepCount;
+  /// The bits of `steps_` for the steps that T, or a class between it and Component, declares.
+  /// A step is Component's own when naming it through T gives a pointer to Component's member;
+  /// a declaration on the way gives one to a member of its class, or is refused when it is not
+  /// public there.
+  template <class T>
+  static constexpr std::uint8_t DeclaredSteps();
 
   struct NamedMethod {
     std::string name;
@@ -125,8 +141,9 @@ class Component : public Object {
   bool created_ = false;
   bool enableSent_ = false;
   bool destroyPending_ = false;
-  bool listed_ = false;        // in the world's list of its `ListedAs` type
-  std::uint8_t steps_ = 0xFF;  // bit per walk: the type may have that step; top bit: in the walks
+  bool listed_ = false;  // in the world's list of its `ListedAs` type
+  // Bit per walk: the type may have that step; `kMayStart`; top bit: in the walks.
+  std::uint8_t steps_ = 0xFF;
   // Only for components that name methods. Here too, so that freeing a component reads no more
   // than its first cache line.
   std::unique_ptr<std::vector<NamedMethod>> methods_;
@@ -145,4 +162,24 @@ class Component : public Object {
 template <class T>
 T* engine::Component::GetComponent() const {
   return owner_->GetComponent<T>();
+}
+
+template <class T>
+constexpr std::uint8_t engine::Component::DeclaredSteps() {
+  using Step = void (Component::*)();
+  unsigned steps = 0;
+  if (!requires { requires std::is_same_v<decltype(&T::OnPhysicsStep), Step>; })
+    steps |= 1u << World::kPhysicsStep;
+  if (!requires { requires std::is_same_v<decltype(&T::OnUpdate), Step>; })
+    steps |= 1u << World::kUpdateStep;
+  if (!requires { requires std::is_same_v<decltype(&T::OnLateUpdate), Step>; })
+    steps |= 1u << World::kLateUpdateStep;
+  if (!requires { requires std::is_same_v<decltype(&T::OnGui), Step>; })
+    steps |= 1u << World::kGuiStep;
+  if (!requires {
+        requires std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>;
+      })
+    steps |= 1u << World::kPauseStep;
+  if (!requires { requires std::is_same_v<decltype(&T::OnStart), Step>; }) steps |= kMayStart;
+  return static_cast<std::uint8_t>(steps);
 }

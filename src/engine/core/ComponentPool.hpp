@@ -32,10 +32,13 @@ struct ComponentAllocator {
   }
 };
 
-/// A new component of type T in the pool.
+/// A new component of type T in the pool, knowing the steps T declares
+/// (`Component::DeclaredSteps`).
 template <class T>
 std::shared_ptr<T> MakeComponent() {
-  return std::allocate_shared<T>(ComponentAllocator<T>{});
+  auto component = std::allocate_shared<T>(ComponentAllocator<T>{});
+  component->steps_ = T::template DeclaredSteps<T>();
+  return component;
 }
 
 }  // namespace engine

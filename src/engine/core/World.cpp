@@ -29,8 +29,6 @@ std::uint8_t& StepsOfType(const std::type_info& type) {
   return steps.try_emplace(&type, std::uint8_t{0xFF}).first->second;
 }
 
-// The bits of `Component::steps_` that name walks.
-constexpr unsigned kAllSteps = (1u << World::kStepCount) - 1;
 // The bit of `Component::steps_` that says the component is in the walks: placed by a join or a
 // rebuild and not taken out since. A walk's first run fills its list with these.
 constexpr std::uint8_t kJoined = 0x80;
@@ -90,7 +88,7 @@ void World::ForEachComponent(const std::function<void(Component&)>& visit) const
 
 void World::Register(Component& component) {
   component.creationSequence_ = nextSequence_++;
-  component.steps_ = StepsOfType(typeid(component)) & kAllSteps;
+  component.steps_ &= StepsOfType(typeid(component)) & static_cast<std::uint8_t>(~kJoined);
   walks_.Expect(component.executionOrder_, component.steps_ & walked_);
   components_.push_back(&component);
   unstarted_.push_back(&component);
@@ -305,7 +303,7 @@ void World::RunStartSteps() {
       continue;
     }
     c->started_ = true;
-    Guarded([&] { c->OnStart(); });
+    if ((c->steps_ & Component::kMayStart) != 0) Guarded([&] { c->OnStart(); });
     JoinWalks(*c);
   }
   unstarted_.resize(kept);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -471,6 +473,81 @@ TEST_F(FrameOrderTest, WalksSkipStepsPerTypeAndKeepTheStepsASubclassAdds) {
   harness.Step();
   EXPECT_EQ(derived->updates, 4);
   EXPECT_EQ(derived->passes, 4);
+}
+
+// Types that declare steps in each way a type can: public, protected or private, inherited from
+// the class that declares them, or through a template.
+class Stepper : public Component {
+ public:
+  std::string label;
+
+ protected:
+  void Note(const char* step) { journal.push_back(label + "." + step); }
+};
+class PublicSteps : public Stepper {
+ public:
+  void OnStart() override { Note("start"); }
+  void OnUpdate() override { Note("update"); }
+};
+class ProtectedSteps : public Stepper {
+ protected:
+  void OnLateUpdate() override { Note("late"); }
+  void OnApplicationPause(bool) override { Note("pause"); }
+};
+class PrivateSteps : public Stepper {
+  void OnPhysicsStep() override { Note("physics"); }
+  void OnGui() override { Note("gui"); }
+};
+class InheritedSteps : public ProtectedSteps {};
+template <int K>
+class OrderedSteps : public PrivateSteps {
+ public:
+  OrderedSteps() { SetExecutionOrder(K); }
+};
+
+TEST_F(FrameOrderTest, EachComponentGetsTheStepsItsTypeDeclaresHoweverDeclared) {
+  // Made for its type, a component knows from its type's declarations which steps it has; made
+  // beforehand and handed over, it learns from the base steps. Either way it gets exactly its
+  // type's steps, in every frame.
+  engine::Time::SetFixedDeltaTime(1.0f / 60.0f);  // exactly one physics step per frame
+  struct Case {
+    std::string label;
+    std::function<Stepper*(SceneObject*)> add;
+    std::vector<std::string> steps;  // in journal order over two frames and a pause
+  };
+  const auto made = []<class T>(std::type_identity<T>) {
+    return [](SceneObject* o) -> Stepper* { return o->AddComponent<T>(); };
+  };
+  const auto handed = []<class T>(std::type_identity<T>) {
+    return [](SceneObject* o) {
+      return static_cast<Stepper*>(o->AddComponent(std::make_shared<T>()));
+    };
+  };
+  const std::vector<std::string> publicSteps{"start", "update", "update"};
+  const std::vector<std::string> protectedSteps{"late", "late", "pause"};
+  const std::vector<std::string> privateSteps{"physics", "gui", "physics", "gui"};
+  const std::vector<Case> cases{
+      {"public", made(std::type_identity<PublicSteps>{}), publicSteps},
+      {"handed-public", handed(std::type_identity<PublicSteps>{}), publicSteps},
+      {"protected", made(std::type_identity<ProtectedSteps>{}), protectedSteps},
+      {"handed-protected", handed(std::type_identity<ProtectedSteps>{}), protectedSteps},
+      {"private", made(std::type_identity<PrivateSteps>{}), privateSteps},
+      {"handed-private", handed(std::type_identity<PrivateSteps>{}), privateSteps},
+      {"inherited", made(std::type_identity<InheritedSteps>{}), protectedSteps},
+      {"handed-inherited", handed(std::type_identity<InheritedSteps>{}), protectedSteps},
+      {"template", made(std::type_identity<OrderedSteps<5>>{}), privateSteps},
+      {"handed-template", handed(std::type_identity<OrderedSteps<5>>{}), privateSteps},
+  };
+  for (const Case& c : cases) c.add(SceneObject::Create(c.label))->label = c.label;
+  harness.Step(2);
+  engine::World::Current().SendApplicationPause(true);
+  for (const Case& c : cases) {
+    std::vector<std::string> steps;
+    for (const auto& line : journal) {
+      if (line.starts_with(c.label + ".")) steps.push_back(line.substr(c.label.size() + 1));
+    }
+    EXPECT_EQ(steps, c.steps) << c.label;
+  }
 }
 
 }  // namespace
