@@ -573,14 +573,19 @@ void PhysicsWorld::PrefetchContact(const std::vector<NewContact>& fresh, std::si
     PrefetchLines(*fresh[first].partsA);
     PrefetchLines(*fresh[first].partsB);
   }
+  // Written out for each side rather than looped over both: each side's reads come from code of
+  // its own, so the addresses one of them reads do not alternate between the sides' objects (the
+  // landing bodies' and the ground's, say), and the processor's own prefetching follows them.
+  const auto receiver = [](const BodyParts& parts, int stage) {
+    if (stage == 0 && !parts.colliders.empty()) __builtin_prefetch(parts.colliders.data());
+    if (const SceneObject* object = parts.object.get())
+      World::PrefetchCollisionReceivers(*object, stage);
+  };
   for (int stage = 0; stage < kStages; ++stage) {
     const std::size_t at = current + static_cast<std::size_t>(kStages - stage) * kApart;
     if (at >= fresh.size()) continue;
-    for (const BodyParts* parts : {fresh[at].partsA, fresh[at].partsB}) {
-      if (stage == 0 && !parts->colliders.empty()) __builtin_prefetch(parts->colliders.data());
-      if (const SceneObject* object = parts->object.get())
-        World::PrefetchCollisionReceivers(*object, stage);
-    }
+    receiver(*fresh[at].partsA, stage);
+    receiver(*fresh[at].partsB, stage);
   }
 }
 
