@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ComponentPool.hpp"
 #include "engine/core/Prefetch.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/World.hpp"
@@ -54,6 +55,12 @@ void SortByIndex(std::vector<Item>& items, int total, std::vector<Item>& slots) 
 }
 
 }  // namespace
+
+void* PhysicsBody::operator new(std::size_t bytes) { return component_pool::Allocate(bytes); }
+
+void PhysicsBody::operator delete(void* block, std::size_t bytes) noexcept {
+  component_pool::Free(block, bytes);
+}
 
 const Ref<Collider>& BodyParts::ColliderAt(int index) const {
   static const Ref<Collider> none;

@@ -96,6 +96,11 @@ struct alignas(64) PhysicsBody : BodySync, BodyParts, BodyContact {
   std::vector<std::shared_ptr<btCollisionShape>> shapes;  // children first, then the compound
   bool dirty = true;
 
+  /// Records come from the component pool, so that bodies joined one after another lie one
+  /// after another, evenly apart, in the order the walks over bodies and contacts meet them.
+  static void* operator new(std::size_t bytes);
+  static void operator delete(void* block, std::size_t bytes) noexcept;
+
   bool dynamic() const { return isDynamic; }
   bool kinematic() const { return isKinematic; }
 };
