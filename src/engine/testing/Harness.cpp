@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <map>
 #include <stdexcept>
 #include <system_error>
 
@@ -18,12 +20,30 @@
 namespace engine::testing {
 namespace {
 
+// The temporary roots of this process's live harnesses, with the process that made each. A
+// test that ends its process with std::exit (a death test's fresh process) skips the harness's
+// destructor, so what is left is removed at exit; a forked child leaves its parent's roots alone.
+std::map<std::filesystem::path, pid_t>& LiveTempRoots() {
+  static auto* roots = new std::map<std::filesystem::path, pid_t>;  // outlives exit handlers
+  return *roots;
+}
+
+void RemoveLiveTempRoots() {
+  std::error_code ec;
+  for (const auto& [root, owner] : LiveTempRoots()) {
+    if (owner == ::getpid()) std::filesystem::remove_all(root, ec);
+  }
+}
+
 std::filesystem::path MakeTempRoot() {
   static std::atomic<int> counter{0};
+  static const bool removedAtExit = std::atexit(RemoveLiveTempRoots) == 0;
+  (void)removedAtExit;
   auto root = std::filesystem::temp_directory_path() /
               ("artillery-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root);
+  LiveTempRoots().emplace(root, ::getpid());
   return root;
 }
 
@@ -61,6 +81,7 @@ Harness::~Harness() {
   engine_.reset();
   std::error_code ec;
   std::filesystem::remove_all(tempRoot_, ec);
+  LiveTempRoots().erase(tempRoot_);
 }
 
 void Harness::Step(int frames) {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/core/Time.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/Device.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "engine/testing/Harness.hpp"
+#include "support/TestFolder.hpp"
 
 namespace {
 
@@ -24,6 +27,24 @@ TEST(HarnessTest, TemporaryFoldersExistAndAreRemoved) {
   }
   EXPECT_FALSE(std::filesystem::exists(data));
   EXPECT_FALSE(std::filesystem::exists(content));
+}
+
+// A test that ends its process with std::exit skips the destructors (a death test's child does);
+// its harness's folders must go all the same, and a forked child must leave its parent's alone.
+TEST(HarnessTest, AProcessEndedByExitLeavesNoFoldersAndItsParentsAlone) {
+  test_support::TestFolder childTemp("harness-exit");
+  engine::testing::Harness parent;
+  GTEST_FLAG_SET(death_test_style, "fast");  // a fork, which inherits the parent's harness
+  EXPECT_EXIT(
+      {
+        ::setenv("TMPDIR", childTemp.path().c_str(), 1);
+        engine::testing::Harness child;
+        std::exit(std::filesystem::is_directory(child.dataDir()) ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(std::filesystem::is_empty(childTemp.path()));
+  EXPECT_TRUE(std::filesystem::is_directory(parent.dataDir()));
+  EXPECT_TRUE(std::filesystem::is_directory(parent.contentRoot()));
 }
 
 TEST(HarnessTest, StepsByFramesAndBySeconds) {
