@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "QuietLog.hpp"
@@ -84,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   engine::SceneFileError error;
   const auto file = engine::SceneFile::Read(ScratchFile(), error);
+  std::error_code ignored;
+  std::filesystem::remove(ScratchFile(), ignored);  // no file of ours outlives the run
   if (!file && (error.message.empty() || error.file.empty()))
     std::abort();  // a refusal names its fault
   return 0;
