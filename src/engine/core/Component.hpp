@@ -115,6 +115,8 @@ class Component : public Object {
 
   /// The bit of `steps_` after the walks' bits: the type may have a start step.
   static constexpr std::uint8_t kMayStart = 1u << World::kStepCount;
+  /// The bit after it: the type may have a collision-enter step.
+  static constexpr std::uint8_t kMayCollide = 1u << (World::kStepCount + 1);
   /// The bits of `steps_` for the steps that T, or a class between it and Component, declares.
   /// A step is Component's own when naming it through T gives a pointer to Component's member;
   /// a declaration on the way gives one to a member of its class, or is refused when it is not
@@ -142,7 +144,7 @@ class Component : public Object {
   bool enableSent_ = false;
   bool destroyPending_ = false;
   bool listed_ = false;  // in the world's list of its `ListedAs` type
-  // Bit per walk: the type may have that step; `kMayStart`; top bit: in the walks.
+  // Bit per walk: the type may have that step; `kMayStart`; `kMayCollide`; top: in the walks.
   std::uint8_t steps_ = 0xFF;
   // Only for components that name methods. Here too, so that freeing a component reads no more
   // than its first cache line.
@@ -181,5 +183,10 @@ constexpr std::uint8_t engine::Component::DeclaredSteps() {
       })
     steps |= 1u << World::kPauseStep;
   if (!requires { requires std::is_same_v<decltype(&T::OnStart), Step>; }) steps |= kMayStart;
+  if (!requires {
+        requires std::is_same_v<decltype(&T::OnCollisionEnter),
+                                void (Component::*)(const Collision&)>;
+      })
+    steps |= kMayCollide;
   return static_cast<std::uint8_t>(steps);
 }

@@ -327,11 +327,19 @@ void World::SendApplicationPause(bool paused) {
   Walk(kPauseStep, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
+bool World::ReceivesCollisions(const SceneObject& object) {
+  return std::any_of(object.components_.begin(), object.components_.end(), [](const auto& c) {
+    return c->runnable_ && (c->steps_ & Component::kMayCollide) != 0;
+  });
+}
+
 void World::SendCollisionEnter(SceneObject& object, const Collision& collision) {
   // The receivers as they were at the start (callbacks may add or destroy components), kept on
   // a stack that nested sends share, so that a step of many contacts allocates nothing per send.
   const std::size_t first = collisionReceivers_.size();
-  object.AppendComponents(collisionReceivers_);
+  for (const auto& c : object.components_) {
+    if ((c->steps_ & Component::kMayCollide) != 0) collisionReceivers_.push_back(c.get());
+  }
   const std::size_t end = collisionReceivers_.size();
   for (std::size_t i = first; i < end; ++i) {
     Component* c = collisionReceivers_[i];

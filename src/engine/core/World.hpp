@@ -62,7 +62,11 @@ class World {
   void RunGuiSteps();
   void RunTasksAndInvokes();
   void SendApplicationPause(bool paused);
-  /// Delivers a collision to every enabled component of `object`.
+  /// Whether a collision sent to `object` now would reach a component: an enabled one whose
+  /// type may have a collision-enter step. Without one, there is no collision to build.
+  static bool ReceivesCollisions(const SceneObject& object);
+  /// Delivers a collision to every enabled component of `object` whose type may have a
+  /// collision-enter step.
   void SendCollisionEnter(SceneObject& object, const Collision& collision);
   /// Asks the cache for what a later SendCollisionEnter to `object` reads, in stages some sends
   /// apart, each reading what the one before asked for: 0 the object's list of components (its

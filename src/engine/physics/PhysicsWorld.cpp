@@ -601,7 +601,7 @@ void PhysicsWorld::SendSide(World& world, const NewContact& contact,
   const BodyParts& self = toA ? *contact.partsA : *contact.partsB;
   const BodyParts& other = toA ? *contact.partsB : *contact.partsA;
   SceneObject* receiver = self.object.get();
-  if (receiver == nullptr) return;
+  if (receiver == nullptr || !World::ReceivesCollisions(*receiver)) return;
   const NewPoint& deepest = points[static_cast<std::size_t>(contact.deepestPoint)];
   collision.gameObject = other.object;
   collision.rigidbody = other.rigidbody;

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -65,6 +68,60 @@ TEST_F(PhysicsTest, CollisionEnterReachesBothObjectsOncePerNewContact) {
   ASSERT_TRUE(harness.StepUntil([&] { return ballLog->entries.size() == 2; }, 200));
   EXPECT_EQ(groundLog->entries.size(), 2u);
   EXPECT_NEAR(ballLog->entries[1].relativeVelocity.magnitude(), std::sqrt(2 * 9.81f * 1.5f), 0.4f);
+}
+
+// Receivers that declare the collision step in each way a type can: public, protected or
+// private, inherited from the class that declares it, or through a template.
+class Hits : public Component {
+ public:
+  int count = 0;
+};
+class PublicHit : public Hits {
+ public:
+  void OnCollisionEnter(const Collision&) override { ++count; }
+};
+class ProtectedHit : public Hits {
+ protected:
+  void OnCollisionEnter(const Collision&) override { ++count; }
+};
+class PrivateHit : public Hits {
+  void OnCollisionEnter(const Collision&) override { ++count; }
+};
+class InheritedHit : public ProtectedHit {};
+template <int K>
+class OrderedHit : public PrivateHit {
+ public:
+  OrderedHit() { SetExecutionOrder(K); }
+};
+
+TEST_F(PhysicsTest, CollisionEnterReachesEveryTypeThatDeclaresItHoweverDeclared) {
+  // Made for its type, a component is told of collisions when its type declares the step; the
+  // ball's collider and rigid body, which do not, sit between the receivers.
+  const auto made = []<class T>(std::type_identity<T>) {
+    return [](SceneObject* o) -> Hits* { return o->AddComponent<T>(); };
+  };
+  const auto handed = []<class T>(std::type_identity<T>) {
+    return
+        [](SceneObject* o) { return static_cast<Hits*>(o->AddComponent(std::make_shared<T>())); };
+  };
+  const std::vector<std::function<Hits*(SceneObject*)>> adds{
+      made(std::type_identity<PublicHit>{}),     handed(std::type_identity<PublicHit>{}),
+      made(std::type_identity<ProtectedHit>{}),  handed(std::type_identity<ProtectedHit>{}),
+      made(std::type_identity<PrivateHit>{}),    handed(std::type_identity<PrivateHit>{}),
+      made(std::type_identity<InheritedHit>{}),  handed(std::type_identity<InheritedHit>{}),
+      made(std::type_identity<OrderedHit<5>>{}), handed(std::type_identity<OrderedHit<5>>{}),
+  };
+  Ground();
+  SceneObject* ball = SceneObject::Create("Ball");
+  ball->transform().SetPosition({0, 1, 0});
+  std::vector<Hits*> hits;
+  for (std::size_t i = 0; i < adds.size(); ++i) {
+    hits.push_back(adds[i](ball));
+    if (i == 3) ball->AddComponent<SphereCollider>();
+    if (i == 6) ball->AddComponent<Rigidbody>();
+  }
+  ASSERT_TRUE(harness.StepUntil([&] { return hits.front()->count > 0; }, 200));
+  for (std::size_t i = 0; i < hits.size(); ++i) EXPECT_EQ(hits[i]->count, 1) << "receiver " << i;
 }
 
 TEST_F(PhysicsTest, ManyRestingContactsFireOnceAndAgainAfterTheyParted) {
