@@ -385,6 +385,7 @@ void PhysicsWorld::Step(float dt) {
   // many spares a step on which they all come to touch from growing the tables piecemeal.
   const auto manifolds = static_cast<std::size_t>(dispatcher_->getNumManifolds());
   touches_.Reserve(manifolds);
+  changed_.reserve(manifolds);
   started_.reserve(manifolds);
   SyncBeforeStep(dt);
   // One internal step of exactly dt: the fixed step is the simulation's step. The awake bodies'
