@@ -1,6 +1,7 @@
 #include "engine/gui/FontFileCheck.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -45,6 +46,14 @@ class Range {
     return static_cast<std::uint32_t>(bytes_[at]) << 24 |
            static_cast<std::uint32_t>(bytes_[at + 1]) << 16 |
            static_cast<std::uint32_t>(bytes_[at + 2]) << 8 | bytes_[at + 3];
+  }
+  /// Eight bytes from `at`, the first in the lowest bits.
+  std::uint64_t Eight(std::uint64_t at) const {
+    Need(at, 8);
+    const std::uint8_t* p = bytes_.data() + at;  // spelt out, so that it compiles to one load
+    return std::uint64_t{p[0]} | std::uint64_t{p[1]} << 8 | std::uint64_t{p[2]} << 16 |
+           std::uint64_t{p[3]} << 24 | std::uint64_t{p[4]} << 32 | std::uint64_t{p[5]} << 40 |
+           std::uint64_t{p[6]} << 48 | std::uint64_t{p[7]} << 56;
   }
   bool TagIs(std::uint64_t at, const char* tag) const {
     Need(at, 4);
@@ -110,10 +119,12 @@ Range RequireTable(const Range& file, std::uint32_t start, const char* tag) {
 }
 
 /// What the rasterizer builds for one glyph: a bound on its vertex count, and the largest
-/// coordinate magnitude of those vertices (stored as 16-bit integers).
+/// coordinate magnitude of those vertices (stored as 16-bit integers). Only a composite reads the
+/// extent of its parts, so a simple glyph's coordinates are read when a composite first uses it.
 struct Outline {
   std::int64_t vertices = 0;
   double extent = 0;
+  bool extentKnown = true;
 };
 
 class Checker {
@@ -156,22 +167,28 @@ class Checker {
 
  private:
   void CheckGlyphs(const Range& loca, const Range& glyf) {
-    const std::uint64_t entry = longOffsets_ ? 4 : 2;
-    loca.Need(0, (std::uint64_t(numGlyphs_) + 1) * entry);
-    const auto offset = [&](int i) -> std::uint64_t {
-      return longOffsets_ ? loca.U32(std::uint64_t(i) * 4) : loca.U16(std::uint64_t(i) * 2) * 2ull;
-    };
-    glyphs_.clear();
-    glyphs_.reserve(static_cast<std::size_t>(numGlyphs_));
+    loca.Need(0, (std::uint64_t(numGlyphs_) + 1) * (longOffsets_ ? 4 : 2));
     for (int i = 0; i < numGlyphs_; ++i) {
-      const std::uint64_t from = offset(i), to = offset(i + 1);
+      const std::uint64_t from = GlyphOffset(loca, i), to = GlyphOffset(loca, i + 1);
       if (from > to) Refuse("glyph " + std::to_string(i) + " ends before it starts in 'loca'");
-      glyphs_.push_back(glyf.Slice(from, to - from, i));
+      glyf.Need(from, to - from);
     }
+    loca_ = loca;
+    glyf_ = glyf;
     outlines_.assign(static_cast<std::size_t>(numGlyphs_), Outline{});
     known_.assign(static_cast<std::size_t>(numGlyphs_), false);
     visiting_.assign(static_cast<std::size_t>(numGlyphs_), false);
     for (int i = 0; i < numGlyphs_; ++i) Build(i, 0);
+  }
+
+  std::uint64_t GlyphOffset(const Range& loca, int i) const {
+    return longOffsets_ ? loca.U32(std::uint64_t(i) * 4) : loca.U16(std::uint64_t(i) * 2) * 2ull;
+  }
+
+  /// The bytes of glyph `g`, once CheckGlyphs has found them inside 'glyf'.
+  Range Glyph(int g) const {
+    const std::uint64_t from = GlyphOffset(loca_, g);
+    return glyf_.Slice(from, GlyphOffset(loca_, g + 1) - from, g);
   }
 
   Outline Build(int g, int depth) {
@@ -183,7 +200,7 @@ class Checker {
              std::to_string(FontFileCheck::kMaxCompositeDepth) + " deep");
     }
     visiting_[index] = true;
-    const Range& data = glyphs_[index];
+    const Range data = Glyph(g);
     Outline outline;
     if (data.size() > 0) {
       data.Need(0, 10);
@@ -201,30 +218,96 @@ class Checker {
     return outline;
   }
 
-  Outline Simple(const Range& data, int contours) {
-    // Both lists are kept from glyph to glyph: only the largest glyph allocates.
-    std::vector<int>& ends = ends_;
-    ends.clear();
+  /// A simple glyph's points: how many, whether its last contour is one point alone, and where
+  /// their flags start.
+  struct Contours {
+    int points = 0;
+    bool lastAlone = false;
+    std::uint64_t flagsAt = 0;
+  };
+
+  static Contours ReadContours(const Range& data, int contours) {
+    int previous = -1, last = -1;  // the last points of the last two contours read
     for (int k = 0; k < contours; ++k) {
       const int end = data.U16(10 + 2 * std::uint64_t(k));
-      if (!ends.empty() && end <= ends.back()) Refuse("contour ends out of order");
-      ends.push_back(end);
+      if (k > 0 && end <= last) Refuse("contour ends out of order");
+      previous = last;
+      last = end;
     }
-    const int points = ends.back() + 1;
+    Contours read{last + 1, last == previous + 1, 10 + 2 * std::uint64_t(contours)};
     // Real glyphs have hundreds of points; tens of thousands would overflow the rasterizer's sums.
-    if (points > 32767) Refuse("a glyph of " + std::to_string(points) + " points");
-    std::uint64_t at = 10 + 2 * std::uint64_t(contours);
-    at += 2 + data.U16(at);  // the instructions
+    if (read.points > 32767) Refuse("a glyph of " + std::to_string(read.points) + " points");
+    read.flagsAt += 2 + data.U16(read.flagsAt);  // the instructions
+    return read;
+  }
+
+  /// The next flag from `at` and how many of the `left` points it stands for.
+  static std::pair<std::uint8_t, int> NextFlag(const Range& data, std::uint64_t& at, int left) {
+    const std::uint8_t f = data.U8(at++);
+    const int repeat = (f & 8) ? data.U8(at++) : 0;
+    return {f, 1 + std::min(repeat, left - 1)};
+  }
+
+  /// The bytes of one point's coordinates: per axis one when short (x: bit 1, y: bit 2), none
+  /// when the same as the last point's (x: bit 4, y: bit 5), else two.
+  static int CoordinateBytes(std::uint8_t f) {
+    return ((f & 2) ? 1 : (f & 16) ? 0 : 2) + ((f & 4) ? 1 : (f & 32) ? 0 : 2);
+  }
+
+  /// Where the coordinates start, how many bytes they take, and the last point's flag.
+  struct FlagSums {
+    std::uint64_t coordinatesAt = 0;
+    std::uint64_t coordinateBytes = 0;
+    std::uint8_t last = 0;
+  };
+
+  /// A font has a few hundred thousand points, and few of their flags repeat: the flags are read
+  /// eight at a time up to the next one that does.
+  static FlagSums SumFlags(const Range& data, const Contours& contours) {
+    constexpr std::uint64_t kEach = 0x0101010101010101;  // one in every byte
+    FlagSums sums;
+    std::uint64_t at = contours.flagsAt;
+    for (int done = 0; done < contours.points;) {
+      int plain = 0;  // flags without a repeat count at the start of the next eight bytes
+      if (at + 8 <= data.size()) {
+        const std::uint64_t word = data.Eight(at);
+        const std::uint64_t repeats = word & (kEach << 3);
+        plain = std::min(repeats == 0 ? 8 : std::countr_zero(repeats) / 8, contours.points - done);
+        if (plain > 0) {
+          // CoordinateBytes in every byte at once; each is at most 4, so one product adds them.
+          const auto axis = [&](int shortBit, int sameBit) {
+            const std::uint64_t isShort = word >> shortBit & kEach;
+            return isShort + 2 * (~(word >> shortBit | word >> sameBit) & kEach);
+          };
+          const std::uint64_t mask =
+              plain == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * plain)) - 1;
+          sums.coordinateBytes += ((axis(1, 4) + axis(2, 5)) & mask) * kEach >> 56;
+          sums.last = static_cast<std::uint8_t>(word >> (8 * (plain - 1)));
+          done += plain;
+          at += static_cast<std::uint64_t>(plain);
+        }
+      }
+      if (plain == 8 || done == contours.points) continue;
+      const auto [f, count] = NextFlag(data, at, contours.points - done);
+      sums.coordinateBytes += static_cast<std::uint64_t>(count * CoordinateBytes(f));
+      sums.last = f;
+      done += count;
+    }
+    sums.coordinatesAt = at;
+    return sums;
+  }
+
+  /// The largest coordinate magnitude of the points. Coordinates are deltas, kept as 16-bit
+  /// values the way the rasterizer keeps them.
+  double ReadExtent(const Range& data, const Contours& contours) {
+    // The list is kept from glyph to glyph: only the largest glyph allocates.
     std::vector<std::uint8_t>& flags = flags_;
     flags.clear();
-    flags.reserve(static_cast<std::size_t>(points));
-    while (static_cast<int>(flags.size()) < points) {
-      const std::uint8_t f = data.U8(at++);
-      int repeat = (f & 8) ? data.U8(at++) : 0;
-      flags.push_back(f);
-      for (; repeat > 0 && static_cast<int>(flags.size()) < points; --repeat) flags.push_back(f);
+    std::uint64_t at = contours.flagsAt;
+    while (static_cast<int>(flags.size()) < contours.points) {
+      const auto [f, count] = NextFlag(data, at, contours.points - static_cast<int>(flags.size()));
+      flags.insert(flags.end(), static_cast<std::size_t>(count), f);
     }
-    // Coordinates are deltas, kept as 16-bit values the way the rasterizer keeps them.
     double extent = 0;
     for (const auto& [shortBit, sameBit] : {std::pair{2, 16}, std::pair{4, 32}}) {
       int value = 0;
@@ -240,14 +323,30 @@ class Checker {
         extent = std::max(extent, std::abs(static_cast<double>(value)));
       }
     }
-    // A contour that starts off the curve borrows its next point; the last point has none.
-    int start = 0;
-    for (const int end : ends) {
-      if (!(flags[static_cast<std::size_t>(start)] & 1) && start + 1 >= points)
-        Refuse("the last contour is a lone off-curve point");
-      start = end + 1;
+    return extent;
+  }
+
+  // The coordinates' bytes follow from the flags alone, so only a glyph that a composite uses
+  // has them read.
+  Outline Simple(const Range& data, int contours) {
+    const Contours read = ReadContours(data, contours);
+    const FlagSums flags = SumFlags(data, read);
+    // Reading them names the first byte past the glyph's end.
+    if (flags.coordinatesAt + flags.coordinateBytes > data.size()) (void)ReadExtent(data, read);
+    // A contour that starts off the curve borrows its next point; a last one alone has none.
+    if (read.lastAlone && !(flags.last & 1)) Refuse("the last contour is a lone off-curve point");
+    return {read.points + 2 * std::int64_t(contours), 0, false};
+  }
+
+  // The extent of glyph `g`, which Build has checked.
+  double Extent(int g) {
+    Outline& outline = outlines_[static_cast<std::size_t>(g)];
+    if (!outline.extentKnown) {
+      const Range data = Glyph(g);
+      outline.extent = ReadExtent(data, ReadContours(data, data.S16(0)));
+      outline.extentKnown = true;
     }
-    return {points + 2 * std::int64_t(contours), extent};
+    return outline.extent;
   }
 
   Outline Composite(const Range& data, int depth) {
@@ -283,10 +382,11 @@ class Checker {
         Refuse("a composite glyph names glyph " + std::to_string(component) + " of " +
                std::to_string(numGlyphs_));
       const Outline part = Build(component, depth + 1);
+      const double extent = Extent(component);
       // The rasterizer scales by the column lengths as well, and stores the result in 16 bits.
       const double m = std::sqrt(a * a + b * b), n = std::sqrt(c * c + d * d);
-      const double x = m * ((std::abs(a) + std::abs(c)) * part.extent + std::abs(dx));
-      const double y = n * ((std::abs(b) + std::abs(d)) * part.extent + std::abs(dy));
+      const double x = m * ((std::abs(a) + std::abs(c)) * extent + std::abs(dx));
+      const double y = n * ((std::abs(b) + std::abs(d)) * extent + std::abs(dy));
       if (part.vertices > 0 && std::max(x, y) > 32767) {
         Refuse("a composite glyph moves or scales glyph " + std::to_string(component) +
                " beyond 16-bit coordinates");
@@ -426,12 +526,12 @@ class Checker {
   Range file_;
   bool longOffsets_ = false;
   int numGlyphs_ = 0;
-  std::vector<Range> glyphs_;
+  Range loca_{{}, std::string()};  // both set by CheckGlyphs
+  Range glyf_{{}, std::string()};
   std::vector<Outline> outlines_;
   std::vector<bool> known_;
   std::vector<bool> visiting_;
-  std::vector<int> ends_;            // of the simple glyph being read: its contours' last points
-  std::vector<std::uint8_t> flags_;  // and its points' flags
+  std::vector<std::uint8_t> flags_;  // of the simple glyph whose extent is being read
 };
 
 }  // namespace
