@@ -1,6 +1,10 @@
 #include "engine/gui/Font.hpp"
 
+#include <fcntl.h>
 #include <stb/stb_truetype.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -8,8 +12,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
 #include "engine/assets/Resources.hpp"
@@ -18,8 +20,49 @@
 
 namespace engine {
 
+// The bytes of a face, which the rasterizer reads for as long as the face lives: a file mapped
+// read-only (a face is several hundred kilobytes, which a read would copy into as much fresh
+// memory, cleared first), or a copy of bytes given in memory.
+class Font::FaceBytes {
+ public:
+  FaceBytes() = default;
+  explicit FaceBytes(std::span<const std::uint8_t> bytes)
+      : copy_(bytes.begin(), bytes.end()), view_(copy_) {}
+
+  /// The file's bytes; empty when it cannot be read or is empty.
+  static FaceBytes Map(const std::filesystem::path& file) {
+    FaceBytes mapped;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return mapped;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+      const auto size = static_cast<std::size_t>(status.st_size);
+      void* bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+      if (bytes != MAP_FAILED) {
+        mapped.mapping_ = Mapping(bytes, Unmap{size});
+        mapped.view_ = {static_cast<const std::uint8_t*>(bytes), size};
+      }
+    }
+    ::close(fd);
+    return mapped;
+  }
+
+  std::span<const std::uint8_t> view() const { return view_; }
+
+ private:
+  struct Unmap {
+    std::size_t size;
+    void operator()(void* bytes) const { ::munmap(bytes, size); }
+  };
+  using Mapping = std::unique_ptr<void, Unmap>;
+
+  std::vector<std::uint8_t> copy_;  // a move keeps its buffer, so the view stays valid
+  Mapping mapping_;
+  std::span<const std::uint8_t> view_;
+};
+
 struct Font::Face {
-  std::vector<std::uint8_t> bytes;
+  FaceBytes bytes;
   stbtt_fontinfo info{};
   int ascent = 0;
   int descent = 0;
@@ -80,18 +123,6 @@ constexpr float kFallbackAdvance = 0.6f;
 constexpr float kFallbackAscent = 0.8f;
 constexpr float kFallbackLineHeight = 1.15f;
 
-// One read of the whole file: a face is several hundred kilobytes.
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  std::vector<std::uint8_t> bytes(
-      static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return bytes;
-}
-
 std::vector<std::filesystem::path> FontFolders() {
   std::vector<std::filesystem::path> folders;
   if (const char* dir = std::getenv("ARTILLERY_FONT_DIR"); dir != nullptr && *dir != '\0') {
@@ -122,8 +153,8 @@ const Font::Face* Font::Loaded(std::size_t i) const {
   FaceSlot& slot = faces_[i];
   std::call_once(slot.once, [&] {
     if (slot.face || slot.file.empty()) return;
-    auto bytes = ReadFile(slot.file);
-    if (bytes.empty()) {
+    auto bytes = FaceBytes::Map(slot.file);
+    if (bytes.view().empty()) {
       Log::Error("Font: cannot read " + slot.file.string());
       return;
     }
@@ -147,17 +178,17 @@ std::shared_ptr<Font> Font::Fallback() {
   return font;
 }
 
-std::shared_ptr<Font::Face> Font::MakeFace(std::vector<std::uint8_t> bytes,
-                                           const std::string& name) {
-  if (const std::string fault = FontFileCheck::Fault(bytes); !fault.empty()) {
+std::shared_ptr<Font::Face> Font::MakeFace(FaceBytes bytes, const std::string& name) {
+  if (const std::string fault = FontFileCheck::Fault(bytes.view()); !fault.empty()) {
     Log::Warning("Font: \"" + name + "\" is refused (" + fault +
                  "); its text falls back to the default face");
     return nullptr;
   }
   auto face = std::make_shared<Face>();
   face->bytes = std::move(bytes);
-  const int offset = face->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(face->bytes.data(), 0);
-  if (offset < 0 || stbtt_InitFont(&face->info, face->bytes.data(), offset) == 0) {
+  const std::uint8_t* data = face->bytes.view().data();
+  const int offset = face->bytes.view().empty() ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
+  if (offset < 0 || stbtt_InitFont(&face->info, data, offset) == 0) {
     Log::Error("Font: \"" + name + "\" is no TrueType font");
     return nullptr;
   }
@@ -165,8 +196,7 @@ std::shared_ptr<Font::Face> Font::MakeFace(std::vector<std::uint8_t> bytes,
   return face;
 }
 
-std::shared_ptr<Font> Font::FromBytes(std::span<const std::uint8_t> bytes, std::string name) {
-  auto face = MakeFace({bytes.begin(), bytes.end()}, name);
+std::shared_ptr<Font> Font::FromFace(std::shared_ptr<Face> face, std::string name) {
   if (!face) return nullptr;
   std::shared_ptr<Font> font(new Font());
   font->name_ = std::move(name);
@@ -174,13 +204,20 @@ std::shared_ptr<Font> Font::FromBytes(std::span<const std::uint8_t> bytes, std::
   return font;
 }
 
+std::shared_ptr<Font> Font::FromBytes(std::span<const std::uint8_t> bytes, std::string name) {
+  auto face = MakeFace(FaceBytes(bytes), name);
+  return FromFace(std::move(face), std::move(name));
+}
+
 std::shared_ptr<Font> Font::FromFile(const std::string& path) {
-  const auto bytes = ReadFile(path);
-  if (bytes.empty()) {
+  auto bytes = FaceBytes::Map(path);
+  if (bytes.view().empty()) {
     Log::Error("Font: cannot read " + path);
     return nullptr;
   }
-  return FromBytes(bytes, std::filesystem::path(path).stem().string());
+  std::string name = std::filesystem::path(path).stem().string();
+  auto face = MakeFace(std::move(bytes), name);
+  return FromFace(std::move(face), std::move(name));
 }
 
 std::shared_ptr<Font> Font::FromFilesOnFirstUse(std::string name,

@@ -90,6 +90,7 @@ class Font {
 
  private:
   struct Face;
+  class FaceBytes;
   /// A face given at once, or a file read on the first use of its style.
   struct FaceSlot {
     std::filesystem::path file;
@@ -100,8 +101,10 @@ class Font {
   const Face* FaceFor(FontStyle style) const;
   /// The face of slot `i`, read and checked on the first call; null when there is none.
   const Face* Loaded(std::size_t i) const;
+  /// A font of the one face `face`; null when the face is.
+  static std::shared_ptr<Font> FromFace(std::shared_ptr<Face> face, std::string name);
   /// The checked face of `bytes`; null (and the reason logged) when they are no usable font.
-  static std::shared_ptr<Face> MakeFace(std::vector<std::uint8_t> bytes, const std::string& name);
+  static std::shared_ptr<Face> MakeFace(FaceBytes bytes, const std::string& name);
 
   std::string name_;
   // Regular, bold, italic, bold italic; missing ones fall back to the nearest loaded face.
