@@ -63,6 +63,10 @@ class FaultyVfs {
   /// Files open for reading only and cannot be deleted, as on a read-only medium.
   void ReadOnly(bool readOnly) { readOnly_ = readOnly; }
 
+  /// Rollback journals opened, and syncs of any file, since this file system was made.
+  int journalsOpened() const { return journalsOpened_; }
+  int syncs() const { return syncs_; }
+
  private:
   struct File {
     sqlite3_file base;
@@ -85,6 +89,7 @@ class FaultyVfs {
     if (owner->readOnly_ && (flags & SQLITE_OPEN_READWRITE) != 0) {
       flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     }
+    if ((flags & SQLITE_OPEN_MAIN_JOURNAL) != 0) ++owner->journalsOpened_;
     const int rc = owner->real_->xOpen(owner->real_, name, wrapper->real, flags, outFlags);
     // SQLite calls xClose only when a method table is set, even after a failed open.
     file->pMethods = wrapper->real->pMethods != nullptr ? &kMethods : nullptr;
@@ -109,6 +114,7 @@ class FaultyVfs {
     return Inner(file)->pMethods->xTruncate(Inner(file), size);
   }
   static int Sync(sqlite3_file* file, int flags) {
+    ++Wrapper(file)->owner->syncs_;
     return Inner(file)->pMethods->xSync(Inner(file), flags);
   }
   static int FileSize(sqlite3_file* file, sqlite3_int64* size) {
@@ -159,6 +165,8 @@ class FaultyVfs {
   sqlite3_vfs* real_ = nullptr;
   int failWrites_ = SQLITE_OK;
   bool readOnly_ = false;
+  int journalsOpened_ = 0;
+  int syncs_ = 0;
 };
 
 }  // namespace test_support

@@ -133,12 +133,46 @@ std::optional<OpenFailure> CreateTable(sqlite3* db) {
   return failure;
 }
 
+// The connection's value of a pragma, as text.
+std::optional<OpenFailure> ReadPragma(sqlite3* db, const std::string& name, std::string& value) {
+  int rc = 0;
+  Statement pragma = Prepare(db, ("PRAGMA " + name).c_str(), &rc);
+  if (rc != SQLITE_OK) return FailureFrom(db, rc, "reading the file");
+  rc = sqlite3_step(pragma.get());
+  if (rc != SQLITE_ROW) return FailureFrom(db, rc, "reading the file");
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(pragma.get(), 0));
+  value = text ? text : "";
+  return std::nullopt;
+}
+
+// A file of no pages holds nothing a crash could lose: its table is made without a journal file
+// and without waiting for the disk (at worst a crash leaves a damaged file, which the next start
+// moves aside). The first Save's syncs take the table to the disk with the values, under the
+// connection's own journal and syncs again. Another game making the same store meanwhile finds
+// the table made, and writes nothing.
+std::optional<OpenFailure> CreateTableInEmptyFile(sqlite3* db) {
+  std::string journal, synchronous;
+  if (auto failure = ReadPragma(db, "journal_mode", journal)) return failure;
+  if (auto failure = ReadPragma(db, "synchronous", synchronous)) return failure;
+  if (auto failure =
+          Exec(db, "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF", "creating the table"))
+    return failure;
+  auto failure = CreateTable(db);
+  const std::string restore =
+      "PRAGMA journal_mode = " + journal + "; PRAGMA synchronous = " + synchronous;
+  if (auto restored = Exec(db, restore.c_str(), "creating the table"); !failure)
+    failure = std::move(restored);
+  return failure;
+}
+
 // A new file gets the table; an existing one must hold exactly our table (SQLite's own aside).
 std::optional<OpenFailure> CheckSchema(sqlite3* db) {
   std::set<std::string> names;
   if (auto failure = ReadTableNames(db, names)) return failure;
   if (names.empty()) {
-    if (auto failure = CreateTable(db)) return failure;
+    std::string pages;
+    if (auto failure = ReadPragma(db, "page_count", pages)) return failure;
+    if (auto failure = pages == "0" ? CreateTableInEmptyFile(db) : CreateTable(db)) return failure;
     if (auto failure = ReadTableNames(db, names)) return failure;
   }
   if (names.count("prefs") == 0) {

@@ -152,6 +152,21 @@ TEST_F(PrefsTest, SavedValuesSurviveReopenAndFoldersAreCreated) {
   EXPECT_TRUE(Warnings().empty());
 }
 
+// A new file's table is made without a journal and without waiting for the disk; the first
+// Save after it goes through the journal and syncs, as every later one does.
+TEST_F(PrefsTest, ANewStoreWritesItsTableAtOnceAndSavesThroughTheJournal) {
+  test_support::FaultyVfs vfs;
+  ASSERT_TRUE(Prefs::Open(file));
+  EXPECT_EQ(vfs.journalsOpened(), 0);
+  EXPECT_EQ(vfs.syncs(), 0);
+  Prefs::SetInt("first", 1);
+  ASSERT_TRUE(Prefs::Save());
+  EXPECT_EQ(vfs.journalsOpened(), 1);
+  EXPECT_GE(vfs.syncs(), 2) << "the journal before the file, and the file";
+  Reopen();
+  EXPECT_EQ(Prefs::GetInt("first"), 1);
+}
+
 TEST_F(PrefsTest, UnsavedChangesAreReadableAtOnceButLostOnClose) {
   ASSERT_TRUE(Prefs::Open(file));
   Prefs::SetInt("kept", 1);
