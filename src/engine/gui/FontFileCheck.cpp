@@ -306,7 +306,7 @@ class Checker {
     std::uint64_t at = contours.flagsAt;
     while (static_cast<int>(flags.size()) < contours.points) {
       const auto [f, count] = NextFlag(data, at, contours.points - static_cast<int>(flags.size()));
-      flags.insert(flags.end(), static_cast<std::size_t>(count), f);
+      for (int k = 0; k < count; ++k) flags.push_back(f);
     }
     double extent = 0;
     for (const auto& [shortBit, sameBit] : {std::pair{2, 16}, std::pair{4, 32}}) {
