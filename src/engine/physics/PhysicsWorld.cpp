@@ -40,17 +40,19 @@ btVector3 PointVelocity(const PhysicsBody& b, const btVector3& point) {
 // order at once are placed by index into `slots` instead of sorted.
 template <class Item>
 void SortByIndex(std::vector<Item>& items, int total, std::vector<Item>& slots) {
-  const auto byIndex = [](const Item& x, const Item& y) { return x.index < y.index; };
+  const auto byIndex = [](const Item& x, const Item& y) {
+    return x.started.index < y.started.index;
+  };
   if (std::is_sorted(items.begin(), items.end(), byIndex)) return;
   if (items.size() * 8 < static_cast<std::size_t>(total)) {
     std::sort(items.begin(), items.end(), byIndex);
     return;
   }
   slots.assign(static_cast<std::size_t>(total), Item{});
-  for (const Item& item : items) slots[static_cast<std::size_t>(item.index)] = item;
+  for (const Item& item : items) slots[static_cast<std::size_t>(item.started.index)] = item;
   items.clear();
   for (const Item& item : slots) {
-    if (item.manifold != nullptr) items.push_back(item);
+    if (item.started.manifold != nullptr) items.push_back(item);
   }
 }
 
@@ -413,7 +415,7 @@ void PhysicsWorld::Queue(std::size_t index) {
   Touch& touch = touches_.At(index).second;
   if (touch.queued) return;
   touch.queued = true;
-  changed_.push_back(index);
+  changed_.push_back(static_cast<std::uint32_t>(index));
 }
 
 void PhysicsWorld::ContactStarted(btPersistentManifold* const& manifold) {
@@ -427,7 +429,8 @@ void PhysicsWorld::ContactStarted(btPersistentManifold* const& manifold) {
   Touch& touch = world.touches_.At(pair).second;
   ++touch.manifolds;
   // The manifold is at hand here; after the step, reading its place again would cost a miss.
-  world.started_.push_back({manifold, a, b, pair, touch.started, manifold->m_index1a});
+  world.started_.emplace_back(
+      StartedManifold{manifold, a, b, pair, touch.started, manifold->m_index1a});
   touch.started = static_cast<int>(world.started_.size()) - 1;
   // Called from the narrow phase: nothing has moved yet in this step. The manifold's bodies
   // are ours, so rigid bodies.
@@ -444,8 +447,9 @@ void PhysicsWorld::ContactEnded(btPersistentManifold* const& manifold) {
   world.Queue(pair);
   Touch& touch = world.touches_.At(pair).second;
   if (touch.manifolds > 0) --touch.manifolds;
-  for (int s = touch.started; s >= 0; s = world.started_[static_cast<std::size_t>(s)].previous) {
-    StartedManifold& started = world.started_[static_cast<std::size_t>(s)];
+  for (int s = touch.started; s >= 0;
+       s = world.started_[static_cast<std::size_t>(s)].started.previous) {
+    StartedManifold& started = world.started_[static_cast<std::size_t>(s)].started;
     if (started.manifold == manifold) {
       started.manifold = nullptr;
       break;
@@ -455,22 +459,24 @@ void PhysicsWorld::ContactEnded(btPersistentManifold* const& manifold) {
 
 void PhysicsWorld::CollectNewManifolds() {
   // Every manifold of a pair that did not touch when the last step ended started since then.
-  std::erase_if(started_, [&](const StartedManifold& s) {
-    return s.manifold == nullptr || touches_.At(s.pair).second.touched;
+  std::erase_if(started_, [&](const ContactSlot& slot) {
+    return slot.started.manifold == nullptr || touches_.At(slot.started.pair).second.touched;
   });
   // A manifold released later in the step moves the last one into its place.
   const int count = dispatcher_->getNumManifolds();
   btPersistentManifold* const* placed = dispatcher_->getInternalManifoldPointer();
-  for (StartedManifold& s : started_) {
+  for (ContactSlot& slot : started_) {
+    StartedManifold& s = slot.started;
     if (s.index >= count || placed[s.index] != s.manifold) s.index = s.manifold->m_index1a;
   }
   SortByIndex(started_, count, byIndex_);
 }
 
 void PhysicsWorld::AddNewContact(btPersistentManifold& m, PhysicsBody& a, PhysicsBody& b,
-                                 Touch& touch) {
+                                 Touch& touch, std::size_t& contacts) {
   if (touch.fresh < 0) {
-    NewContact& c = fresh_.emplace_back();
+    touch.fresh = static_cast<int>(contacts++);
+    NewContact& c = started_[static_cast<std::size_t>(touch.fresh)].contact = NewContact{};
     c.partsA = &a;
     c.partsB = &b;
     // The deepest point gives the velocity of the impact.
@@ -484,9 +490,8 @@ void PhysicsWorld::AddNewContact(btPersistentManifold& m, PhysicsBody& a, Physic
     c.relativeVelocity = FromBt(PointVelocity(b, point) - PointVelocity(a, point));
     // The manifold's points follow in order.
     c.deepestPoint = static_cast<int>(freshPoints_.size()) + deepest;
-    touch.fresh = static_cast<int>(fresh_.size()) - 1;
   }
-  NewContact& c = fresh_[static_cast<std::size_t>(touch.fresh)];
+  NewContact& c = started_[static_cast<std::size_t>(touch.fresh)].contact;
   for (int p = 0; p < m.getNumContacts(); ++p) {
     const btManifoldPoint& pt = m.getContactPoint(p);
     const int index = static_cast<int>(freshPoints_.size());
@@ -508,27 +513,28 @@ void PhysicsWorld::AddNewContact(btPersistentManifold& m, PhysicsBody& a, Physic
 void PhysicsWorld::DeliverNewContacts() {
   CollectNewManifolds();
   // At least a point each; a pass to count them would fetch every manifold once more.
-  fresh_.reserve(started_.size());
   freshPoints_.reserve(started_.size());
-  // After Flush every body's object is alive, and nothing but Bullet ran since.
+  // After Flush every body's object is alive, and nothing but Bullet ran since. The contacts
+  // take the places of the manifolds already read.
+  std::size_t contacts = 0;
   for (std::size_t i = 0; i < started_.size(); ++i) {
     if (i + kPrefetchDistance < started_.size()) {
       // What AddNewContact reads: the manifold's first point, its point count (which follows
       // the points, next to its place in the dispatcher) and the bodies' contact lines.
-      const StartedManifold& ahead = started_[i + kPrefetchDistance];
+      const StartedManifold& ahead = started_[i + kPrefetchDistance].started;
       PrefetchLines(ahead.manifold->getContactPoint(0));
       __builtin_prefetch(&ahead.manifold->m_index1a);
       PrefetchLines(static_cast<const BodyContact&>(*ahead.a));
       PrefetchLines(static_cast<const BodyContact&>(*ahead.b));
     }
-    const StartedManifold& m = started_[i];
-    AddNewContact(*m.manifold, *m.a, *m.b, touches_.At(m.pair).second);
+    const StartedManifold m = started_[i].started;  // a copy: its place may take a contact
+    AddNewContact(*m.manifold, *m.a, *m.b, touches_.At(m.pair).second, contacts);
   }
-  started_.clear();
+  started_.resize(contacts);
 
   // What the pairs that changed hold for the next step; pairs that came apart are forgotten
   // after the walk, which erasing would reorder.
-  for (const std::size_t index : changed_) {
+  for (const std::uint32_t index : changed_) {
     auto& [key, touch] = touches_.At(index);
     touch.queued = false;
     touch.fresh = -1;
@@ -540,20 +546,19 @@ void PhysicsWorld::DeliverNewContacts() {
   for (const PairKey& key : parted_) touches_.Erase(key);
   parted_.clear();
 
-  if (fresh_.empty()) return;
+  if (started_.empty()) return;
   // Callbacks may add, move or destroy bodies, or even step again: they run after the walk over
   // Bullet's contacts, on the step's own records.
-  std::vector<NewContact> fresh = std::move(fresh_);
+  ContactSlots fresh = std::move(started_);
   std::vector<NewPoint> points = std::move(freshPoints_);
   SendNewContacts(fresh, points);
   fresh.clear();
   points.clear();
-  fresh_ = std::move(fresh);
+  started_ = std::move(fresh);
   freshPoints_ = std::move(points);
 }
 
-void PhysicsWorld::SendNewContacts(std::vector<NewContact>& fresh,
-                                   const std::vector<NewPoint>& points) {
+void PhysicsWorld::SendNewContacts(ContactSlots& fresh, const std::vector<NewPoint>& points) {
   World* world = World::TryCurrent();
   if (!world) return;
   Delivery delivery;
@@ -564,13 +569,13 @@ void PhysicsWorld::SendNewContacts(std::vector<NewContact>& fresh,
   for (; delivery.current < fresh.size(); ++delivery.current) {
     PrefetchContact(fresh, delivery.current);
     // Each side reads the contact anew: the other side's callbacks may have pinned its parts.
-    SendSide(*world, fresh[delivery.current], points, true, collision);
-    SendSide(*world, fresh[delivery.current], points, false, collision);
+    SendSide(*world, fresh[delivery.current].contact, points, true, collision);
+    SendSide(*world, fresh[delivery.current].contact, points, false, collision);
   }
   deliveries_.pop_back();
 }
 
-void PhysicsWorld::PrefetchContact(const std::vector<NewContact>& fresh, std::size_t current) {
+void PhysicsWorld::PrefetchContact(const ContactSlots& fresh, std::size_t current) {
   // In stages a few contacts apart, each reading what the one before asked for: the bodies'
   // parts; then through them their colliders and, in the world's stages, what sending reads of
   // their objects (reading a handle checks its target's life, which brings that in too).
@@ -578,8 +583,8 @@ void PhysicsWorld::PrefetchContact(const std::vector<NewContact>& fresh, std::si
   constexpr int kStages = World::kCollisionPrefetchStages;
   const std::size_t first = current + (kStages + 1) * kApart;
   if (first < fresh.size()) {
-    PrefetchLines(*fresh[first].partsA);
-    PrefetchLines(*fresh[first].partsB);
+    PrefetchLines(*fresh[first].contact.partsA);
+    PrefetchLines(*fresh[first].contact.partsB);
   }
   // Written out for each side rather than looped over both: each side's reads come from code of
   // its own, so the addresses one of them reads do not alternate between the sides' objects (the
@@ -592,8 +597,8 @@ void PhysicsWorld::PrefetchContact(const std::vector<NewContact>& fresh, std::si
   for (int stage = 0; stage < kStages; ++stage) {
     const std::size_t at = current + static_cast<std::size_t>(kStages - stage) * kApart;
     if (at >= fresh.size()) continue;
-    receiver(*fresh[at].partsA, stage);
-    receiver(*fresh[at].partsB, stage);
+    receiver(*fresh[at].contact.partsA, stage);
+    receiver(*fresh[at].contact.partsB, stage);
   }
 }
 
@@ -625,7 +630,7 @@ void PhysicsWorld::PinDeliveries() {
     // One copy per body, however many of the contacts still to be sent name it.
     std::unordered_map<const BodyParts*, const BodyParts*> copies;
     for (std::size_t i = delivery->current; i < delivery->contacts->size(); ++i) {
-      NewContact& c = (*delivery->contacts)[i];
+      NewContact& c = (*delivery->contacts)[i].contact;
       for (const BodyParts** parts : {&c.partsA, &c.partsB}) {
         auto [it, added] = copies.try_emplace(*parts, nullptr);
         if (added) {

@@ -162,7 +162,7 @@ class PhysicsWorld {
     int manifolds = 0;     // manifolds of the pair that hold contact points now
     bool touched = false;  // whether it was touching at the end of the last step
     bool queued = false;   // in changed_
-    int fresh = -1;        // index into fresh_, -1: none
+    int fresh = -1;        // its new contact's place in started_, -1: none
     int started = -1;      // the pair's last manifold in started_, -1: none
   };
   using Touches = DenseHashMap<PairKey, Touch, PairHash>;
@@ -186,6 +186,16 @@ class PhysicsWorld {
     int firstPoint = -1, lastPoint = -1;  // a chain through freshPoints_
     int deepestPoint = -1;                // in freshPoints_: its colliders are the contact's
   };
+  /// A place in the step's table of contacts: a manifold that started, until the walk after the
+  /// step has read it, then a new contact. The walk writes each new contact at or before the
+  /// place it reads, so the step's manifolds and contacts take the memory of one table.
+  union ContactSlot {
+    StartedManifold started;
+    NewContact contact;
+    ContactSlot() : started() {}
+    explicit ContactSlot(const StartedManifold& manifold) : started(manifold) {}
+  };
+  using ContactSlots = std::vector<ContactSlot>;
   struct NewPoint {
     Vector3 point;
     Vector3 normal;  // from B towards A
@@ -195,7 +205,7 @@ class PhysicsWorld {
   };
   /// A step's contacts being sent (nested steps send theirs from within the callbacks).
   struct Delivery {
-    std::vector<NewContact>* contacts = nullptr;
+    ContactSlots* contacts = nullptr;
     std::size_t current = 0;  // the contact being sent; those before it are done
     bool pinned = false;      // the contacts from `current` on read copies in `copies`
     std::vector<std::unique_ptr<BodyParts>> copies;
@@ -207,11 +217,14 @@ class PhysicsWorld {
   /// Keeps in started_ only the manifolds of pairs that did not touch before, in the
   /// dispatcher's order.
   void CollectNewManifolds();
-  void AddNewContact(btPersistentManifold& manifold, PhysicsBody& a, PhysicsBody& b, Touch& touch);
+  /// Adds the manifold's points to its pair's new contact, which comes at place `contacts` of
+  /// started_ (and `contacts` counts it) when it is the pair's first.
+  void AddNewContact(btPersistentManifold& manifold, PhysicsBody& a, PhysicsBody& b, Touch& touch,
+                     std::size_t& contacts);
   /// Sends the step's new contacts.
-  void SendNewContacts(std::vector<NewContact>& fresh, const std::vector<NewPoint>& points);
+  void SendNewContacts(ContactSlots& fresh, const std::vector<NewPoint>& points);
   /// Asks the cache for what sending the contacts some places after `current` reads.
-  static void PrefetchContact(const std::vector<NewContact>& fresh, std::size_t current);
+  static void PrefetchContact(const ContactSlots& fresh, std::size_t current);
   /// Sends one side of a contact: to A's object when `toA`, else to B's.
   static void SendSide(World& world, const NewContact& contact, const std::vector<NewPoint>& points,
                        bool toA, Collision& collision);
@@ -234,13 +247,13 @@ class PhysicsWorld {
   // are looked at, so a lasting contact costs nothing. Flat tables, reused from step to step: a
   // step on which many bodies land allocates nothing per contact.
   Touches touches_;
-  std::vector<std::size_t> changed_;  // indices into touches_ of pairs whose manifolds changed
-  std::vector<PairKey> parted_;       // scratch: changed pairs that no longer touch
-  // Chained per pair from its Touch, so that a manifold's start and end find it through the one
-  // lookup of the pair they make anyway.
-  std::vector<StartedManifold> started_;
-  std::vector<StartedManifold> byIndex_;  // scratch of the dispatcher's order
-  std::vector<NewContact> fresh_;
+  std::vector<std::uint32_t> changed_;  // indices into touches_ of pairs whose manifolds changed
+  std::vector<PairKey> parted_;         // scratch: changed pairs that no longer touch
+  // The manifolds that started, chained per pair from its Touch, so that a manifold's start and
+  // end find it through the one lookup of the pair they make anyway; after the step, the new
+  // contacts.
+  ContactSlots started_;
+  ContactSlots byIndex_;  // scratch of the dispatcher's order
   std::vector<NewPoint> freshPoints_;
   std::vector<Delivery*> deliveries_;  // in progress, the innermost last
   std::uint64_t step_ = 0;
