@@ -138,19 +138,20 @@ class Component : public Object {
 
   // The flags the frame's walks read come first, next to the vtable pointer.
   bool runnable_ = false;
-  bool started_ = false;
   bool enabled_ = true;
   bool created_ = false;
   bool enableSent_ = false;
   bool destroyPending_ = false;
   bool listed_ = false;  // in the world's list of its `ListedAs` type
-  // Bit per walk: the type may have that step; `kMayStart`; `kMayCollide`; top: in the walks.
+  // Bit per walk: the type may have that step; `kMayStart`; `kMayCollide`; top bit: it left the
+  // walks (stopped) since it was last placed in them, so that the walks skip its entries.
   std::uint8_t steps_ = 0xFF;
   // Only for components that name methods. Here too, so that freeing a component reads no more
   // than its first cache line.
   std::unique_ptr<std::vector<NamedMethod>> methods_;
   int executionOrder_ = 0;
-  int activeIndex_[5] = {-1, -1, -1, -1, -1};  // position in each walk's list, -1: not in it
+  // Its place in the world's list of unstarted components, while that place still names it.
+  std::uint32_t unstartedAt_ = 0;
   SceneObject* owner_ = nullptr;
   std::uint64_t creationSequence_ = 0;
   const std::string* typeName_;  // the registry's copy, never freed

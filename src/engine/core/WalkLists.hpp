@@ -2,11 +2,10 @@
 // The world's walk lists, one per walk, each grouped by execution order, lowest first, and each
 // group in the order its entries were appended (the world appends in creation order). Every list
 // has the same groups at the same places, so a component's group is found once for all of them.
-// Appending to one group moves no entry of another, so an entry's index in its group holds until
-// its list is cleared: the world keeps it to take a stopped component out of a walk under way,
-// and newcomers join the end of their group without a list being rebuilt or any other component
-// being read. The world tells it of each component that is to join (`Expect`) as the component
-// is made, so the groups make room for a frame's newcomers at once rather than by growing.
+// Newcomers join the end of their group without a list being rebuilt or any other component
+// being read; an entry is never taken out, the walks skip the components marked as having left
+// them. The world tells it of each component that is to join (`Expect`) as the component is
+// made, so the groups make room for a frame's newcomers at once rather than by growing.
 
 #include <algorithm>
 #include <cstddef>
@@ -20,14 +19,12 @@ class Component;
 class WalkLists {
  public:
   struct Group {
-    std::uint64_t lastSequence = 0;   // creation sequence of the last entry appended
-    std::vector<Component*> entries;  // null: taken out since it was appended
+    std::uint64_t lastSequence = 0;  // creation sequence of the last entry appended
+    std::vector<Component*> entries;
 
-    /// Appends; returns the entry's index.
-    int Push(Component* component, std::uint64_t sequence) {
+    void Push(Component* component, std::uint64_t sequence) {
       entries.push_back(component);
       lastSequence = sequence;
-      return static_cast<int>(entries.size() - 1);
     }
     /// Whether `sequence` comes after that of every entry appended so far.
     bool ComesLast(std::uint64_t sequence) const {
@@ -57,8 +54,6 @@ class WalkLists {
   /// groups of their orders; only between walks.
   void ReserveExpected();
 
-  /// Nulls the entry at `index` of list `list`'s group of `order`; the other indices stay.
-  void TakeOut(int list, int order, int index);
   /// Empties every group of list `list`, keeping their storage.
   void Clear(int list);
 

@@ -29,9 +29,11 @@ std::uint8_t& StepsOfType(const std::type_info& type) {
   return steps.try_emplace(&type, std::uint8_t{0xFF}).first->second;
 }
 
-// The bit of `Component::steps_` that says the component is in the walks: placed by a join or a
-// rebuild and not taken out since. A walk's first run fills its list with these.
-constexpr std::uint8_t kJoined = 0x80;
+// The bit of `Component::steps_` that says a started component is not in the walks: it stopped
+// since a join or a rebuild placed it there, or it could not join. The walks skip the entries of
+// these, so a stopped one leaves a walk under way at once without its entries being looked for;
+// a rebuild or a first run of a walk lists the started components without it.
+constexpr std::uint8_t kLeft = 0x80;
 
 }  // namespace
 
@@ -88,10 +90,12 @@ void World::ForEachComponent(const std::function<void(Component&)>& visit) const
 
 void World::Register(Component& component) {
   component.creationSequence_ = nextSequence_++;
-  component.steps_ &= StepsOfType(typeid(component)) & static_cast<std::uint8_t>(~kJoined);
+  component.steps_ &= StepsOfType(typeid(component)) & static_cast<std::uint8_t>(~kLeft);
   walks_.Expect(component.executionOrder_, component.steps_ & walked_);
   components_.push_back(&component);
-  unstarted_.push_back(&component);
+  component.unstartedAt_ = static_cast<std::uint32_t>(unstarted_.size());
+  unstarted_.push_back(Unstarted{&component, component.creationSequence_, component.executionOrder_,
+                                 component.steps_, component.runnable_});
   if (batchDepth_ > 0) {
     batch_.emplace_back(&component);
     SyncEnabled(component);
@@ -176,54 +180,39 @@ void World::ObjectActivationChanged(SceneObject& object, bool active) {
 
 // --- Frame walks -----------------------------------------------------------------------------
 
+bool World::Started(const Component& component) const {
+  const std::size_t at = component.unstartedAt_;
+  return at >= unstarted_.size() || unstarted_[at].component != &component;
+}
+
 void World::StepsChanged(Component& component) {
-  // One that never started is in no walk: it joins them when it starts.
-  if (!component.started_) return;
-  activeDirty_ = true;
-  if (component.runnable_) return;
-  component.steps_ &= static_cast<std::uint8_t>(~kJoined);
-  for (int step = 0; step < kStepCount; ++step) {
-    int& index = component.activeIndex_[step];
-    if (index >= 0) {
-      walks_.TakeOut(step, component.executionOrder_, index);
-      index = -1;
-    }
+  // One that never started is in no walk: it joins them when it starts, if it runs by then.
+  if (!Started(component)) {
+    unstarted_[component.unstartedAt_].runnable = component.runnable_;
+    return;
   }
+  activeDirty_ = true;
+  if (!component.runnable_) component.steps_ |= kLeft;
 }
 
 void World::NoSuchStep(Component& component, int step) {
   const auto bit = static_cast<std::uint8_t>(1u << step);
   StepsOfType(typeid(component)) &= static_cast<std::uint8_t>(~bit);
   component.steps_ &= static_cast<std::uint8_t>(~bit);
-  int& index = component.activeIndex_[step];
-  if (index >= 0) {
-    walks_.TakeOut(step, component.executionOrder_, index);
-    index = -1;
-  }
 }
 
 void World::RebuildWalks() {
-  const std::size_t slots = walks_.slotCount();
-  for (int step = 0; step < kStepCount; ++step) {
-    for (std::size_t slot = 0; slot < slots; ++slot) {
-      for (Component* c : walks_.group(step, slot).entries) {
-        if (c != nullptr) c->activeIndex_[step] = -1;
-      }
-    }
-    walks_.Clear(step);
-  }
-  // In creation order, so each lands at the end of its group.
+  for (int step = 0; step < kStepCount; ++step) walks_.Clear(step);
+  // In creation order, so each lands at the end of its group. A started one that does not run
+  // is marked as having left since it stopped.
   for (std::size_t i = 0; i < components_.size(); ++i) {
     PrefetchAhead(components_, i);
     Component* c = components_[i];
-    c->steps_ &= static_cast<std::uint8_t>(~kJoined);
-    if (!c->runnable_ || !c->started_) continue;
-    c->steps_ |= kJoined;
+    if (!c->runnable_ || !Started(*c)) continue;
+    c->steps_ &= static_cast<std::uint8_t>(~kLeft);
     const std::size_t slot = walks_.Slot(c->executionOrder_);
-    for (unsigned steps = c->steps_ & walked_; steps != 0; steps &= steps - 1) {
-      const int step = std::countr_zero(steps);
-      c->activeIndex_[step] = walks_.group(step, slot).Push(c, c->creationSequence_);
-    }
+    for (unsigned steps = c->steps_ & walked_; steps != 0; steps &= steps - 1)
+      walks_.group(std::countr_zero(steps), slot).Push(c, c->creationSequence_);
   }
   activeDirty_ = false;
 }
@@ -235,30 +224,34 @@ void World::FillWalk(int which) {
   for (std::size_t i = 0; i < components_.size(); ++i) {
     PrefetchAhead(components_, i);
     Component* c = components_[i];
-    if ((c->steps_ & (kJoined | bit)) != (kJoined | bit)) continue;
-    const std::size_t slot = walks_.Slot(c->executionOrder_);
-    c->activeIndex_[which] = walks_.group(which, slot).Push(c, c->creationSequence_);
+    if ((c->steps_ & (kLeft | bit)) != bit || !Started(*c)) continue;
+    walks_.group(which, walks_.Slot(c->executionOrder_)).Push(c, c->creationSequence_);
   }
 }
 
-void World::JoinWalks(Component& component) {
-  // A rebuild that is due places it anyway; one that stopped has no place.
-  if (activeDirty_ || !component.runnable_) return;
-  const std::size_t slot = walks_.Slot(component.executionOrder_);
-  const std::uint64_t sequence = component.creationSequence_;
-  const unsigned lists = component.steps_ & walked_;
-  for (unsigned steps = lists; steps != 0; steps &= steps - 1) {
-    // Made before a component already in the walk (it was inactive or disabled until now).
-    if (!walks_.group(std::countr_zero(steps), slot).ComesLast(sequence)) {
-      activeDirty_ = true;
-      return;
+void World::JoinWalks(const Unstarted& component) {
+  // Reads the component only when it does not go to the end of its groups, or had a start step
+  // (and so was marked as out of the walks while that ran). A rebuild that is due places it
+  // anyway; one that stopped in its start step made one due.
+  Component& c = *component.component;
+  const unsigned lists = component.steps & walked_;
+  bool last = !activeDirty_;
+  std::size_t slot = 0;
+  if (last) {
+    slot = walks_.Slot(component.order);
+    for (unsigned steps = lists; last && steps != 0; steps &= steps - 1) {
+      // Made before a component already in the walk (it was inactive or disabled until now).
+      last = walks_.group(std::countr_zero(steps), slot).ComesLast(component.sequence);
     }
   }
-  component.steps_ |= kJoined;
-  for (unsigned steps = lists; steps != 0; steps &= steps - 1) {
-    const int step = std::countr_zero(steps);
-    component.activeIndex_[step] = walks_.group(step, slot).Push(&component, sequence);
+  if (!last) {
+    activeDirty_ = true;
+    c.steps_ |= kLeft;
+    return;
   }
+  if ((component.steps & Component::kMayStart) != 0) c.steps_ &= static_cast<std::uint8_t>(~kLeft);
+  for (unsigned steps = lists; steps != 0; steps &= steps - 1)
+    walks_.group(std::countr_zero(steps), slot).Push(&c, component.sequence);
 }
 
 template <class Step>
@@ -272,7 +265,8 @@ void World::Walk(int which, Step step) {
   }
   if (activeDirty_ && walkDepth_ == 0) RebuildWalks();
   // Entries stay valid for the whole walk: dead components are only freed in FlushDestroyed.
-  // A component disabled or destroyed earlier in the walk has been nulled out (StepsChanged).
+  // A component disabled or destroyed earlier in the walk is marked as having left the walks
+  // (StepsChanged), one whose type turned out not to have the step has lost its bit.
   // Nothing is appended to the lists being walked (only RunStartSteps, the rebuild and the first
   // run of another walk, into its own list, append), so the groups stay where they are.
   ++walkDepth_;
@@ -281,30 +275,42 @@ void World::Walk(int which, Step step) {
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
       PrefetchAhead(list, i);
-      if (Component* c = list[i]) Guarded([&] { step(*c); }, "a component's step");
+      Component* c = list[i];
+      if ((c->steps_ & (kLeft | bit)) == bit) Guarded([&] { step(*c); }, "a component's step");
     }
   }
   --walkDepth_;
 }
 
 void World::RunStartSteps() {
-  // Counts as a walk: no component is freed under it, so the entries stay valid. One pass reads
-  // each component once: it starts, joins the walks and leaves the list, or stays in it.
-  // Components added by an OnStart are appended and reached in this same pass.
+  // Counts as a walk: no component is freed under it, so the entries stay valid. One pass over
+  // the list: each starts, joins the walks and leaves the list, or stays in it. Only those with
+  // a start step, and those that do not run, are read. Components added by an OnStart are
+  // appended and reached in this same pass.
   walks_.ReserveExpected();
   ++walkDepth_;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < unstarted_.size(); ++i) {
-    PrefetchAhead(unstarted_, i);
-    Component* c = unstarted_[i];
-    if (c->started_) continue;
-    if (!c->runnable_) {  // a dead one is not runnable, and leaves
-      if (c->isAlive()) unstarted_[kept++] = c;
+    if (i + kPrefetchDistance < unstarted_.size()) {
+      const Unstarted& ahead = unstarted_[i + kPrefetchDistance];
+      if (!ahead.runnable || (ahead.steps & Component::kMayStart) != 0)
+        __builtin_prefetch(ahead.component);
+    }
+    const Unstarted entry = unstarted_[i];  // an OnStart may add components and move the list
+    Component* c = entry.component;
+    if (!entry.runnable) {  // a dead one does not run, and leaves
+      if (c->isAlive()) {
+        c->unstartedAt_ = static_cast<std::uint32_t>(kept);
+        unstarted_[kept++] = entry;
+      }
       continue;
     }
-    c->started_ = true;
-    if ((c->steps_ & Component::kMayStart) != 0) Guarded([&] { c->OnStart(); });
-    JoinWalks(*c);
+    unstarted_[i].component = nullptr;  // started
+    if ((entry.steps & Component::kMayStart) != 0) {
+      c->steps_ |= kLeft;  // not in the walks until it joins them
+      Guarded([&] { c->OnStart(); });
+    }
+    JoinWalks(entry);
   }
   unstarted_.resize(kept);
   --walkDepth_;
@@ -517,7 +523,13 @@ void World::CollectGarbage() {
     ListLiveComponents();
   } else if (stepsDirty_) {
     std::erase_if(components_, [](const Component* c) { return !c->isAlive(); });
-    std::erase_if(unstarted_, [](const Component* c) { return !c->isAlive(); });
+    std::size_t kept = 0;
+    for (const Unstarted& entry : unstarted_) {
+      if (!entry.component->isAlive()) continue;
+      entry.component->unstartedAt_ = static_cast<std::uint32_t>(kept);
+      unstarted_[kept++] = entry;
+    }
+    unstarted_.resize(kept);
   }
   if (stepsDirty_ || componentsFreed_) {
     stepsDirty_ = false;
@@ -548,10 +560,14 @@ void World::ListLiveComponents() {
   std::sort(components_.begin(), components_.end(), [](const Component* a, const Component* b) {
     return a->creationSequence_ < b->creationSequence_;
   });
-  unstarted_.clear();
+  std::vector<Unstarted> unstarted;
   for (Component* c : components_) {
-    if (!c->started_) unstarted_.push_back(c);
+    if (Started(*c)) continue;
+    const Unstarted entry = unstarted_[c->unstartedAt_];
+    c->unstartedAt_ = static_cast<std::uint32_t>(unstarted.size());
+    unstarted.push_back(entry);
   }
+  unstarted_ = std::move(unstarted);
 }
 
 void World::FreeDead(SceneObject& object) {

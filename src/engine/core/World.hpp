@@ -144,9 +144,21 @@ class World {
   void RebuildWalks();
   /// Fills the list of walk `which`, until now never run, with the components in the walks.
   void FillWalk(int which);
+
+  /// What the start pass reads of a component that has not started, in creation order, so that
+  /// the pass reads no component but those with a start step (or that stay unstarted).
+  struct Unstarted {
+    Component* component;    // null: it started in the pass under way
+    std::uint64_t sequence;  // its creation sequence
+    int order;               // its execution order
+    std::uint8_t steps;      // its `steps_`
+    bool runnable;           // its `runnable_`, kept in line by StepsChanged
+  };
+  /// Whether the component has started: it no longer has a place in unstarted_.
+  bool Started(const Component& component) const;
   /// Puts a component that has just started at the end of its groups in the walks it takes
-  /// part in, or has them rebuilt when it cannot go there.
-  void JoinWalks(Component& component);
+  /// part in, or marks it as out of the walks and has them rebuilt when it cannot go there.
+  void JoinWalks(const Unstarted& component);
   void SetListed(Component& component, bool listed);
 
   /// Creation order of components by their objects, then by themselves.
@@ -171,7 +183,7 @@ class World {
   std::uint8_t walked_ = (1u << kUpdateStep) | (1u << kLateUpdateStep) | (1u << kGuiStep);
   bool activeDirty_ = false;
   std::map<std::type_index, std::set<Component*, ListedOrder>> listed_;
-  std::vector<Component*> unstarted_;  // dead ones leave in CollectGarbage
+  std::vector<Unstarted> unstarted_;  // dead ones leave in CollectGarbage
   std::vector<Ref<Component>> batch_;
   int batchDepth_ = 0;
   int walkDepth_ = 0;

@@ -405,6 +405,61 @@ TEST_F(FrameOrderTest, AComponentThatStartsLateTakesItsCreationPlaceInTheWalks) 
   EXPECT_EQ(Labels("update"), (std::vector<std::string>{"first", "second", "third"}));
 }
 
+// Only an update step and no start step: started without being read.
+class Updater : public Component {
+ public:
+  std::string label;
+  void OnUpdate() override { journal.push_back(label + ".update"); }
+};
+
+TEST_F(FrameOrderTest, ComponentsWaitingToStartRunFromWhenTheyAreEnabledInCreationPlace) {
+  // Some with a start step, some without; b, d and e wait through start passes that others
+  // leave, and start as they are enabled.
+  std::vector<Component*> all;
+  for (const char* label : {"a", "b", "c", "d", "e", "f"}) {
+    auto* o = SceneObject::Create(label);
+    if (*label == 'a' || *label == 'd') {
+      all.push_back(AddRecorder(o, label));
+    } else {
+      auto* u = o->AddComponent<Updater>();
+      u->label = label;
+      all.push_back(u);
+    }
+  }
+  for (const int i : {1, 3, 4}) all[static_cast<std::size_t>(i)]->SetEnabled(false);
+  const std::vector<std::pair<std::vector<int>, std::vector<std::string>>> frames{
+      {{}, {"a", "c", "f"}}, {{4}, {"a", "c", "e", "f"}}, {{3, 1}, {"a", "b", "c", "d", "e", "f"}}};
+  for (const auto& [enable, updated] : frames) {
+    for (const int i : enable) all[static_cast<std::size_t>(i)]->SetEnabled(true);
+    journal.clear();
+    harness.Step();
+    EXPECT_EQ(Labels("update"), updated);
+  }
+  EXPECT_EQ(Labels("start"), (std::vector<std::string>{"d"}));
+}
+
+TEST_F(FrameOrderTest, AStartStepStopsComponentsThatStartedBeforeItAndAfterIt) {
+  class Stopper : public Component {
+   public:
+    std::vector<Component*> stop;
+    void OnStart() override {
+      for (Component* c : stop) c->SetEnabled(false);
+    }
+  };
+  auto* first = SceneObject::Create("first")->AddComponent<Counter>();
+  auto* stopper = SceneObject::Create("stopper")->AddComponent<Stopper>();
+  auto* last = SceneObject::Create("last")->AddComponent<Counter>();
+  stopper->stop = {first, last};
+  harness.Step();
+  EXPECT_EQ(first->updates, 0);
+  EXPECT_EQ(last->updates, 0);
+  first->SetEnabled(true);
+  last->SetEnabled(true);
+  harness.Step(2);
+  EXPECT_EQ(first->updates, 2);
+  EXPECT_EQ(last->updates, 2);
+}
+
 TEST_F(FrameOrderTest, AWalkRunForTheFirstTimeReachesTheComponentsInTheWalksInOrder) {
   // A walk's list is made on its first run: the first pause here is sent from inside the
   // per-frame walk, and the first fixed step comes frames after the components joined.
