@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/ComponentPool.hpp"
 #include "engine/core/DenseHashMap.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/math/Quaternion.hpp"
@@ -44,10 +43,8 @@ inline Quaternion FromBt(const btQuaternion& q) {
 /// The handles of a body's object and components, as a contact reports them.
 struct BodyParts {
   Ref<SceneObject> object;
-  Ref<Rigidbody> rigidbody;  // empty: static
-  // Child index order of the body's shape. From the component pool, so that the lists of bodies
-  // built one after another lie together, in the order the walk over new contacts reads them.
-  std::vector<Ref<Collider>, ComponentAllocator<Ref<Collider>>> colliders;
+  Ref<Rigidbody> rigidbody;              // empty: static
+  std::vector<Ref<Collider>> colliders;  // child index order of the body's shape
   bool compound = false;
 
   /// The collider of a contact's child index (-1 or out of range: the first; none: empty).
