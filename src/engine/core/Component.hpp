@@ -152,6 +152,7 @@ class Component : public Object {
   int executionOrder_ = 0;
   // Its place in the world's list of unstarted components, while that place still names it.
   std::uint32_t unstartedAt_ = 0;
+  std::uint32_t slot_ = 0;  // place in the world's list of components
   SceneObject* owner_ = nullptr;
   std::uint64_t creationSequence_ = 0;
   const std::string* typeName_;  // the registry's copy, never freed

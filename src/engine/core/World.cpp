@@ -92,6 +92,7 @@ void World::Register(Component& component) {
   component.creationSequence_ = nextSequence_++;
   component.steps_ &= StepsOfType(typeid(component)) & static_cast<std::uint8_t>(~kLeft);
   walks_.Expect(component.executionOrder_, component.steps_ & walked_);
+  component.slot_ = static_cast<std::uint32_t>(components_.size());
   components_.push_back(&component);
   component.unstartedAt_ = static_cast<std::uint32_t>(unstarted_.size());
   unstarted_.push_back(Unstarted{&component, component.creationSequence_, component.executionOrder_,
@@ -128,18 +129,30 @@ void World::Awaken(Component& component) {
 }
 
 void World::SyncEnabled(Component& component, bool leaving) {
-  Ref<Component> alive(&component);
-  const bool listed =
-      !leaving && alive && component.enabled_ && component.sceneObject().activeInHierarchy();
+  const bool listed = !leaving && component.isAlive() && component.enabled_ &&
+                      component.sceneObject().activeInHierarchy();
   SetListed(component, listed);
   const bool enable = listed && component.created_;
-  if (enable && !component.enableSent_) {
-    component.enableSent_ = true;
-    Guarded([&] { component.OnEnable(); });
-  } else if (!enable && component.enableSent_) {
-    component.enableSent_ = false;
-    Guarded([&] { component.OnDisable(); });
+  if (enable == component.enableSent_) {
+    if (!leaving && component.isAlive()) component.RefreshRunnable();
+    return;
   }
+  component.enableSent_ = enable;
+  // One that is leaving is ended by its caller, which goes on with it after OnDisable; any other
+  // may end in its step, and is then no longer refreshed. A handle only where a step is sent:
+  // taking one costs two locked changes of the life token's counts.
+  if (leaving) {
+    Guarded([&] { component.OnDisable(); });
+    return;
+  }
+  Ref<Component> alive(&component);
+  Guarded([&] {
+    if (enable) {
+      component.OnEnable();
+    } else {
+      component.OnDisable();
+    }
+  });
   if (alive) component.RefreshRunnable();
 }
 
@@ -505,13 +518,26 @@ void World::DestroyTree(SceneObject& object, bool parentLeaving, bool freeChildr
 
 void World::FlushDestroyed() {
   const float now = Time::time();
+  // Outside the walks, as in an unload, each object is freed (its components with it) as soon
+  // as it has died, children as their parent's pass leaves them, while its lines are still in
+  // the cache, rather than by a second pass over everything that died.
+  const bool freeing = walkDepth_ == 0;
   for (std::size_t i = 0; i < destroys_.size(); ++i) {
     if (destroys_[i].due > now) continue;
-    auto pending = destroys_[i];
-    destroys_[i].object.Reset();
-    destroys_[i].component.Reset();
-    if (SceneObject* o = pending.object.get()) DestroyObjectNow(*o);
-    if (Component* c = pending.component.get()) DestroyComponentNow(*c);
+    // Moved out, which leaves the entry empty, and each handle let go before its target dies:
+    // a life token that no other handle watches then ends without a locked count change.
+    PendingDestroy pending = std::move(destroys_[i]);
+    if (SceneObject* o = pending.object.get()) {
+      pending.object.Reset();
+      const std::uint32_t slot = o->slot_;
+      DestroyTree(*o, false, freeing);
+      // Through its slot: a scene loaded by an OnDestroy may have freed it or moved the list.
+      if (freeing && slot < objects_.size() && objects_[slot]) FreeDead(*objects_[slot]);
+    }
+    if (Component* c = pending.component.get()) {
+      pending.component.Reset();
+      DestroyComponentNow(*c);
+    }
   }
   std::erase_if(destroys_, [](const PendingDestroy& p) { return !p.object && !p.component; });
   CollectGarbage();
@@ -519,19 +545,22 @@ void World::FlushDestroyed() {
 
 void World::CollectGarbage() {
   if (walkDepth_ > 0) return;
-  if (componentsFreed_) {
-    ListLiveComponents();
-  } else if (stepsDirty_) {
-    std::erase_if(components_, [](const Component* c) { return !c->isAlive(); });
+  if (stepsDirty_ || componentsFreed_) {
+    // Freed components left their places empty; dead ones not yet freed are read.
     std::size_t kept = 0;
+    for (Component* c : components_) {
+      if (c == nullptr || !c->isAlive()) continue;
+      if (c->slot_ != kept) c->slot_ = static_cast<std::uint32_t>(kept);
+      components_[kept++] = c;
+    }
+    components_.resize(kept);
+    kept = 0;
     for (const Unstarted& entry : unstarted_) {
-      if (!entry.component->isAlive()) continue;
+      if (entry.component == nullptr || !entry.component->isAlive()) continue;
       entry.component->unstartedAt_ = static_cast<std::uint32_t>(kept);
       unstarted_[kept++] = entry;
     }
     unstarted_.resize(kept);
-  }
-  if (stepsDirty_ || componentsFreed_) {
     stepsDirty_ = false;
     componentsFreed_ = false;
     activeDirty_ = true;
@@ -550,31 +579,15 @@ void World::CollectGarbage() {
   graveyardComponents_.clear();
 }
 
-void World::ListLiveComponents() {
-  // Every live component is on a live object, and both lists hold them in creation order; the
-  // unstarted are the live ones that have not started.
-  components_.clear();
-  for (const auto& o : objects_) {
-    if (o && o->isAlive()) o->AppendComponents(components_);
-  }
-  std::sort(components_.begin(), components_.end(), [](const Component* a, const Component* b) {
-    return a->creationSequence_ < b->creationSequence_;
-  });
-  std::vector<Unstarted> unstarted;
-  for (Component* c : components_) {
-    if (Started(*c)) continue;
-    const Unstarted entry = unstarted_[c->unstartedAt_];
-    c->unstartedAt_ = static_cast<std::uint32_t>(unstarted.size());
-    unstarted.push_back(entry);
-  }
-  unstarted_ = std::move(unstarted);
-}
-
 void World::FreeDead(SceneObject& object) {
   if (object.isAlive()) return;
+  for (const auto& c : object.components_) {
+    components_[c->slot_] = nullptr;
+    if (!Started(*c)) unstarted_[c->unstartedAt_].component = nullptr;
+  }
+  componentsFreed_ = true;
   objects_[object.slot_].reset();
   objectsDirty_ = true;
-  componentsFreed_ = true;
 }
 
 void World::DestroyRoots(bool keepSurvivors) {
@@ -583,8 +596,8 @@ void World::DestroyRoots(bool keepSurvivors) {
   // now, free some (the list then only shrinks).
   // Outside the walks, the same pass also frees each object it destroys (and each dead one it
   // meets) as soon as the object is done with, children as their parent's pass leaves them,
-  // while their lines are still in the cache. A freed object leaves its slot empty for
-  // CollectGarbage, which then lists the live components afresh.
+  // while their lines are still in the cache. A freed object leaves its slot empty, and so do
+  // its components in the list of components, for CollectGarbage to close up.
   const bool freeing = walkDepth_ == 0;
   const std::size_t count = objects_.size();
   for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {

@@ -123,7 +123,8 @@ class World {
   /// but not its removal from its object's list.
   void EndComponent(Component& component);
   /// `DestroyObjectNow` of an object whose parent is destroyed with it when `parentLeaving`;
-  /// with `freeChildren` (an unload outside the walks) each child is freed once it has died.
+  /// with `freeChildren` (an unload or the end of the frame's destroys, outside the walks) each
+  /// child is freed once it has died.
   void DestroyTree(SceneObject& object, bool parentLeaving, bool freeChildren);
   /// Frees an object that has died, leaving its slot in objects_ empty.
   void FreeDead(SceneObject& object);
@@ -132,9 +133,6 @@ class World {
   void DestroyRoots(bool keepSurvivors);
   /// Frees what died; only between walks.
   void CollectGarbage();
-  /// Lists the live components and the unstarted ones afresh from the live objects, after
-  /// `DestroyRoots` freed objects (and their components) in place.
-  void ListLiveComponents();
   /// Asks for what destroying and freeing objects reads, for a walk over many of them;
   /// `ahead(n)` is the object the walk reaches n places on, or null.
   template <class Ahead>
@@ -169,12 +167,14 @@ class World {
   // Dead ones leave in CollectGarbage; a slot is empty once DestroyRoots has freed its object.
   std::vector<std::unique_ptr<SceneObject>> objects_;
   bool objectsDirty_ = false;
-  // DestroyRoots freed objects, so components_ and unstarted_ name freed components until
-  // CollectGarbage lists them afresh.
+  // Objects were freed in place, their components with them: those left their places in
+  // components_ (and, when they had not started, in unstarted_) empty, for CollectGarbage to
+  // close up.
   bool componentsFreed_ = false;
   std::uint64_t nextObjectSequence_ = 0;
   // Every component in creation order, dead ones until CollectGarbage: what the walks' lists
-  // are rebuilt from, in the order the components were allocated.
+  // are rebuilt from, in the order the components were allocated. Each component knows its
+  // place (`slot_`), which it leaves empty when freed before CollectGarbage.
   std::vector<Component*> components_;
   // Per walk, the runnable, started components whose type has the step.
   WalkLists walks_{kStepCount};

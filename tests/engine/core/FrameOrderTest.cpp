@@ -250,6 +250,51 @@ TEST_F(FrameOrderTest, ComponentsChangedByAnOnDestroyEndWithTheirObject) {
   EXPECT_EQ(survivor->updates, 3);
 }
 
+// The end of the frame frees what it destroys as it goes: what is left must run as before, in
+// creation order, with a component that has not started yet still waiting for its start, while
+// an OnDestroy on the way makes an object and asks for another destroy, which the same end of
+// the frame carries out.
+TEST_F(FrameOrderTest, WhatOutlivesTheFramesDestroysKeepsItsOrderAndItsStart) {
+  class Heir : public Recorder {
+    void OnDestroy() override {
+      Recorder::OnDestroy();
+      AddRecorder(SceneObject::Create("heir"), "h");
+      engine::Destroy(SceneObject::Find("c"));
+    }
+  };
+  AddRecorder(SceneObject::Create("a"), "a");
+  auto* b = SceneObject::Create("b");
+  AddRecorder(b, "b", std::make_shared<Heir>());
+  auto* child = SceneObject::Create("b's child");
+  child->SetParent(b);
+  AddRecorder(child, "bc");
+  Ref<SceneObject> c(SceneObject::Create("c"));
+  AddRecorder(c.get(), "c");
+  auto* sleeper = SceneObject::Create("sleeper");
+  sleeper->SetActive(false);
+  AddRecorder(sleeper, "s");
+  harness.Step();
+  // One that never started dies too: an inactive object's component waits for its start.
+  auto* doomed = SceneObject::Create("doomed");
+  doomed->SetActive(false);
+  AddRecorder(doomed, "d");
+  engine::Destroy(doomed);
+  engine::Destroy(b);
+  journal.clear();
+  harness.Step();
+  EXPECT_EQ(Labels("destroy"), (std::vector<std::string>{"bc", "b", "c"}));
+  EXPECT_FALSE(c);
+  journal.clear();
+  harness.Step();
+  EXPECT_EQ(Labels("start"), (std::vector<std::string>{"h"}));
+  EXPECT_EQ(Labels("update"), (std::vector<std::string>{"a", "h"}));
+  sleeper->SetActive(true);
+  journal.clear();
+  harness.Step();
+  EXPECT_EQ(Labels("start"), (std::vector<std::string>{"s"}));
+  EXPECT_EQ(Labels("update"), (std::vector<std::string>{"a", "s", "h"}));
+}
+
 TEST_F(FrameOrderTest, DelayedDestroyWaitsScaledTime) {
   Ref<SceneObject> o(SceneObject::Create("o"));
   engine::Destroy(o.get(), 0.5f);
