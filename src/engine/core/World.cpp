@@ -92,6 +92,7 @@ void World::Register(Component& component) {
   component.creationSequence_ = nextSequence_++;
   component.steps_ &= StepsOfType(typeid(component)) & static_cast<std::uint8_t>(~kLeft);
   walks_.Expect(component.executionOrder_, component.steps_ & walked_);
+  stepsMade_ |= component.steps_;
   component.slot_ = static_cast<std::uint32_t>(components_.size());
   components_.push_back(&component);
   component.unstartedAt_ = static_cast<std::uint32_t>(unstarted_.size());
@@ -274,7 +275,8 @@ void World::Walk(int which, Step step) {
   const auto bit = static_cast<std::uint8_t>(1u << which);
   if ((walked_ & bit) == 0) {
     walked_ |= bit;
-    if (!activeDirty_ || walkDepth_ > 0) FillWalk(which);
+    // With no component ever made with the step, there is none to fill it with.
+    if ((stepsMade_ & bit) != 0 && (!activeDirty_ || walkDepth_ > 0)) FillWalk(which);
   }
   if (activeDirty_ && walkDepth_ == 0) RebuildWalks();
   // Entries stay valid for the whole walk: dead components are only freed in FlushDestroyed.

@@ -181,6 +181,8 @@ class World {
   // Bit per walk: its list is kept. The per-frame walks run in every frame; the physics and pause
   // walks, which may never run, have their lists made on their first run.
   std::uint8_t walked_ = (1u << kUpdateStep) | (1u << kLateUpdateStep) | (1u << kGuiStep);
+  // Bit per walk: some component has been made whose type may have that step.
+  std::uint8_t stepsMade_ = 0;
   bool activeDirty_ = false;
   std::map<std::type_index, std::set<Component*, ListedOrder>> listed_;
   std::vector<Unstarted> unstarted_;  // dead ones leave in CollectGarbage
