@@ -525,6 +525,14 @@ void World::FlushDestroyed() {
   // the cache, rather than by a second pass over everything that died.
   const bool freeing = walkDepth_ == 0;
   for (std::size_t i = 0; i < destroys_.size(); ++i) {
+    if (freeing) {
+      // Through the handle: one ahead may have died in this pass already (with a parent, or
+      // asked for twice) and been freed.
+      const auto ahead = [&](std::size_t places) -> const SceneObject* {
+        return i + places < destroys_.size() ? destroys_[i + places].object.get() : nullptr;
+      };
+      PrefetchFinish(ahead);
+    }
     if (destroys_[i].due > now) continue;
     // Moved out, which leaves the entry empty, and each handle let go before its target dies:
     // a life token that no other handle watches then ends without a locked count change.
