@@ -95,14 +95,22 @@ std::optional<OpenFailure> Exec(sqlite3* db, const char* sql, std::string_view d
   return std::nullopt;
 }
 
-std::optional<OpenFailure> CheckIntegrity(sqlite3* db) {
+// The connection's value of a pragma, as text; `doing` names the step's work in a failure.
+std::optional<OpenFailure> ReadPragma(sqlite3* db, const std::string& name, std::string& value,
+                                      const char* doing = "reading the file") {
   int rc = 0;
-  Statement check = Prepare(db, "PRAGMA quick_check", &rc);
+  Statement pragma = Prepare(db, ("PRAGMA " + name).c_str(), &rc);
   if (rc != SQLITE_OK) return FailureFrom(db, rc, "reading the file");
-  rc = sqlite3_step(check.get());
-  if (rc != SQLITE_ROW) return FailureFrom(db, rc, "checking the file");
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-  const std::string verdict = text ? text : "";
+  rc = sqlite3_step(pragma.get());
+  if (rc != SQLITE_ROW) return FailureFrom(db, rc, doing);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(pragma.get(), 0));
+  value = text ? text : "";
+  return std::nullopt;
+}
+
+std::optional<OpenFailure> CheckIntegrity(sqlite3* db) {
+  std::string verdict;
+  if (auto failure = ReadPragma(db, "quick_check", verdict, "checking the file")) return failure;
   if (verdict != "ok") {
     return OpenFailure{"damaged database: " + verdict, OpenFailure::Kind::Damaged, {}};
   }
@@ -131,18 +139,6 @@ std::optional<OpenFailure> CreateTable(sqlite3* db) {
   if (!failure) failure = Exec(db, "COMMIT", "creating the table");
   if (failure) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   return failure;
-}
-
-// The connection's value of a pragma, as text.
-std::optional<OpenFailure> ReadPragma(sqlite3* db, const std::string& name, std::string& value) {
-  int rc = 0;
-  Statement pragma = Prepare(db, ("PRAGMA " + name).c_str(), &rc);
-  if (rc != SQLITE_OK) return FailureFrom(db, rc, "reading the file");
-  rc = sqlite3_step(pragma.get());
-  if (rc != SQLITE_ROW) return FailureFrom(db, rc, "reading the file");
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(pragma.get(), 0));
-  value = text ? text : "";
-  return std::nullopt;
 }
 
 // A file of no pages holds nothing a crash could lose: its table is made without a journal file
