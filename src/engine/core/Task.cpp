@@ -1,6 +1,5 @@
 #include "engine/core/Task.hpp"
 
-#include <limits>
 #include <stdexcept>
 
 #include "engine/core/TaskFramePool.hpp"
@@ -36,16 +35,15 @@ bool WaitState::ClockDue() const {
   return clock == WaitClock::none || ReadClock(clock) >= until;
 }
 
-void Task::promise_type::Wait(const std::function<bool()>* until, std::int64_t frame,
-                              WaitClock clock, double at) {
-  condition = until != nullptr && *until ? until : nullptr;
-  wait = WaitState{frame, at, clock, true};
+WaitState Task::promise_type::wait() const {
+  return awaiter != nullptr ? awaiter->state : WaitState{};
 }
 
 bool Task::promise_type::TakeDue() {
-  if (!wait.ClockDue() || (condition != nullptr && !(*condition)())) return false;
-  wait.waiting = false;
-  condition = nullptr;
+  if (awaiter == nullptr || !awaiter->state.ClockDue()) return false;
+  if (awaiter->state.conditional && !static_cast<const WaitCondition*>(awaiter)->condition())
+    return false;
+  awaiter = nullptr;
   return true;
 }
 
@@ -61,42 +59,50 @@ Task::~Task() {
   if (handle_) handle_.destroy();
 }
 
-Task::Awaiter Task::operator co_await() && { return Awaiter{handle_, {}}; }
+Task::Awaiter Task::operator co_await() && { return Awaiter{{}, handle_}; }
 
 bool Task::Awaiter::await_suspend(Handle outer) {
   inner.resume();
   if (inner.done()) return false;
   // The outer task's wait drives the inner one, so nesting needs nothing from the runner.
   Handle in = inner;
-  done = [in]() mutable {  // libc++ 13 resumes through a non-const handle
+  condition = [in]() mutable {  // libc++ 13 resumes through a non-const handle
     if (in.promise().TakeDue()) in.resume();
     return in.done();
   };
-  outer.promise().Wait(&done, std::numeric_limits<std::int64_t>::min());
+  state = WaitState{0, WaitState::kAnyFrame, WaitClock::none, true, true};
+  outer.promise().awaiter = this;
   return true;
 }
 
+void WaitTime::await_suspend(Task::Handle handle) {
+  state.afterFrame = Time::frameCount();
+  state.waiting = true;
+  handle.promise().awaiter = this;
+}
+
 void WaitCondition::await_suspend(Task::Handle handle) {
-  handle.promise().Wait(&condition, Time::frameCount(), clock, until);
+  state.conditional = static_cast<bool>(condition);
+  WaitTime::await_suspend(handle);
 }
 
-WaitCondition WaitForSeconds(float seconds) {
+WaitTime WaitForSeconds(float seconds) {
   const float end = Time::time() + seconds;
-  return WaitCondition{nullptr, WaitClock::scaled, end};
+  return WaitTime{{end, 0, WaitClock::scaled}};
 }
 
-WaitCondition WaitForRealSeconds(double seconds) {
-  return WaitCondition{nullptr, WaitClock::real, Time::realtimeSinceStartup() + seconds};
+WaitTime WaitForRealSeconds(double seconds) {
+  return WaitTime{{Time::realtimeSinceStartup() + seconds, 0, WaitClock::real}};
 }
 
-WaitCondition NextFrame() { return WaitCondition{nullptr}; }
+WaitTime NextFrame() { return WaitTime{}; }
 
 WaitCondition WaitUntil(std::function<bool()> condition) {
-  return WaitCondition{std::move(condition)};
+  return WaitCondition{{}, std::move(condition)};
 }
 
 WaitCondition WaitWhile(std::function<bool()> condition) {
-  return WaitCondition{[condition = std::move(condition)] { return !condition(); }};
+  return WaitCondition{{}, [condition = std::move(condition)] { return !condition(); }};
 }
 
 }  // namespace engine

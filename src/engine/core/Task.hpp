@@ -21,23 +21,32 @@
 
 namespace engine {
 
+struct WaitTime;
+
 /// The clock a wait lasts on, besides the frame: none, scaled `Time::time()` or real time.
 enum class WaitClock : std::uint8_t { none, scaled, real };
 
-/// Where a suspended task's wait stands, its condition aside: plain data the runner keeps a copy
-/// of beside the task, so that a frame's round over waiting tasks leaves their frames alone.
+/// Where a suspended task's wait stands: plain data, kept in the awaiter the task is suspended in,
+/// of which the runner keeps a copy beside the task, so that a frame's round over waiting tasks
+/// leaves their frames alone. Two words, so that a plain wait's frame fills one cache line.
 struct WaitState {
-  /// Frame (`Time::frameCount()`) the wait began in; the lowest value lets any frame pass.
-  std::int64_t afterFrame = 0;
+  /// An `afterFrame` that lets any frame pass.
+  static constexpr std::int64_t kAnyFrame = -(std::int64_t{1} << 59);
+
   /// Seconds on `clock` the wait lasts until.
   double until = 0;
-  WaitClock clock = WaitClock::none;
+  /// Frame (`Time::frameCount()`) the wait began in.
+  std::int64_t afterFrame : 60 = 0;
+  WaitClock clock : 2 = WaitClock::none;
   /// Suspended in a wait that has not been found over yet.
-  bool waiting = false;
+  bool waiting : 1 = false;
+  /// The awaiter also holds a condition (`WaitCondition::condition`) to ask once the clock lets it.
+  bool conditional : 1 = false;
 
   /// True when the frame and the clock let the wait end (its condition is not asked).
   bool ClockDue() const;
 };
+static_assert(sizeof(WaitState) == 16, "a wait's state fills two words");
 
 /// The reading of `clock` that a wait's `until` is compared with (0 for none).
 double ReadClock(WaitClock clock);
@@ -45,19 +54,16 @@ double ReadClock(WaitClock clock);
 class Task {
  public:
   struct promise_type {
-    /// What the task waits for once its wait state lets it, kept by the awaiter the task is
-    /// suspended in (so the frame holds it once); null: nothing more.
-    const std::function<bool()>* condition = nullptr;
-    WaitState wait;
+    /// The awaiter the task is suspended in, which lives until the task resumes; null once its
+    /// wait is over (or in a wait of another kind).
+    const WaitTime* awaiter = nullptr;
 
     /// Frames come from a pool shared by all tasks: a scene's many short tasks skip the heap.
     static void* operator new(std::size_t size);
     static void operator delete(void* frame, std::size_t size) noexcept;
 
-    /// Waits, after the frame `frame`, for `at` seconds on `clock` and then for `until` (null or
-    /// empty: nothing more), which must live until the task resumes.
-    void Wait(const std::function<bool()>* until, std::int64_t frame,
-              WaitClock clock = WaitClock::none, double at = 0);
+    /// The wait of the awaiter the task is suspended in (none: not waiting).
+    WaitState wait() const;
     /// True once the wait is over, which it then ends.
     bool TakeDue();
 
@@ -84,13 +90,7 @@ class Task {
 
   /// `co_await OtherTask()` runs the inner task (as part of the same owner) and resumes when it
   /// has finished.
-  struct Awaiter {
-    Handle inner;
-    std::function<bool()> done;  // the outer task's condition: runs `inner` on and says if it ended
-    bool await_ready() const noexcept { return !inner || inner.done(); }
-    bool await_suspend(Handle outer);
-    void await_resume() const noexcept {}
-  };
+  struct Awaiter;
   Awaiter operator co_await() &&;
 
  private:
@@ -98,23 +98,33 @@ class Task {
   Handle handle_;
 };
 
-/// Base of the awaitables below: suspends until `until` seconds on `clock` have come and then
-/// `condition` (empty: nothing) holds, on a later frame.
-struct WaitCondition {
-  std::function<bool()> condition;
-  WaitClock clock = WaitClock::none;
-  double until = 0;
+/// Suspends until `state.until` seconds on `state.clock` have come, on a later frame: what the
+/// waits on the clock alone return, and the base of the other awaiters.
+struct WaitTime {
+  WaitState state;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Task::Handle handle);
   void await_resume() const noexcept {}
 };
 
+/// Suspends until the time has come and then `condition` (empty: nothing) holds.
+struct WaitCondition : WaitTime {
+  std::function<bool()> condition;
+  void await_suspend(Task::Handle handle);
+};
+
+struct Task::Awaiter : WaitCondition {
+  Handle inner;
+  bool await_ready() const noexcept { return !inner || inner.done(); }
+  bool await_suspend(Handle outer);
+};
+
 /// Waits `seconds` of scaled time (never ends while the time scale is 0).
-WaitCondition WaitForSeconds(float seconds);
+WaitTime WaitForSeconds(float seconds);
 /// Waits `seconds` of real time, whatever the time scale.
-WaitCondition WaitForRealSeconds(double seconds);
+WaitTime WaitForRealSeconds(double seconds);
 /// Waits for the next frame.
-WaitCondition NextFrame();
+WaitTime NextFrame();
 /// Waits until `condition` is true, checked once per frame.
 WaitCondition WaitUntil(std::function<bool()> condition);
 /// Waits while `condition` is true, checked once per frame.

@@ -106,7 +106,7 @@ void TaskRunner::Resume(TaskId id) {
   if (handle.done() || slots_[slot].stopRequested) {
     End(slot);
   } else {
-    slots_[slot].wait = handle.promise().wait;
+    slots_[slot].wait = handle.promise().wait();
     SleepIfClockBound(slot);
   }
 }
@@ -115,7 +115,7 @@ void TaskRunner::SleepIfClockBound(std::uint32_t slot) {
   Slot& s = slots_[slot];
   // Tasks whose owner is watched, or gone, stay in the round that ends them.
   if (!s.wait.waiting || s.wait.clock == WaitClock::none || s.hasOwner || s.ownerGone) return;
-  if (s.handle.promise().condition != nullptr || ReadClock(s.wait.clock) >= s.wait.until) return;
+  if (s.wait.conditional || ReadClock(s.wait.clock) >= s.wait.until) return;
   Detach(slot);
   s.asleep = true;
   auto& queue = sleepers_[QueueOf(s.wait.clock)];

@@ -49,7 +49,7 @@ class TaskRunner {
   struct alignas(64) Slot {
     TaskId id = 0;                // 0: free
     Task::Handle handle;          // empty once ended
-    WaitState wait;               // the promise's, as the task's last resume left it
+    WaitState wait;               // its awaiter's, as the task's last resume left it
     std::uint32_t chain = kNone;  // the owner's entry in chains_, kNone when none
     std::uint32_t prev = kNone;   // start order, over every slot in use
     std::uint32_t next = kNone;
