@@ -418,12 +418,12 @@ bool World::HasInvoke(const Component& component, const std::string* name) const
 
 void World::RequestDestroy(SceneObject& object, float delaySeconds) {
   if (delaySeconds <= 0) object.destroyPending_ = true;
-  destroys_.push_back(PendingDestroy{Ref<SceneObject>(&object), {}, Time::time() + delaySeconds});
+  destroys_.push_back(PendingDestroy{Ref<Object>(&object), Time::time() + delaySeconds, true});
 }
 
 void World::RequestDestroy(Component& component, float delaySeconds) {
   if (delaySeconds <= 0) component.destroyPending_ = true;
-  destroys_.push_back(PendingDestroy{{}, Ref<Component>(&component), Time::time() + delaySeconds});
+  destroys_.push_back(PendingDestroy{Ref<Object>(&component), Time::time() + delaySeconds, false});
 }
 
 void World::EndComponent(Component& component) {
@@ -529,7 +529,8 @@ void World::FlushDestroyed() {
       // Through the handle: one ahead may have died in this pass already (with a parent, or
       // asked for twice) and been freed.
       const auto ahead = [&](std::size_t places) -> const SceneObject* {
-        return i + places < destroys_.size() ? destroys_[i + places].object.get() : nullptr;
+        if (i + places >= destroys_.size() || !destroys_[i + places].isObject) return nullptr;
+        return static_cast<const SceneObject*>(destroys_[i + places].target.get());
       };
       PrefetchFinish(ahead);
     }
@@ -537,19 +538,20 @@ void World::FlushDestroyed() {
     // Moved out, which leaves the entry empty, and each handle let go before its target dies:
     // a life token that no other handle watches then ends without a locked count change.
     PendingDestroy pending = std::move(destroys_[i]);
-    if (SceneObject* o = pending.object.get()) {
-      pending.object.Reset();
-      const std::uint32_t slot = o->slot_;
-      DestroyTree(*o, false, freeing);
+    Object* target = pending.target.get();
+    pending.target.Reset();
+    if (target == nullptr) continue;
+    if (pending.isObject) {
+      auto& o = static_cast<SceneObject&>(*target);
+      const std::uint32_t slot = o.slot_;
+      DestroyTree(o, false, freeing);
       // Through its slot: a scene loaded by an OnDestroy may have freed it or moved the list.
       if (freeing && slot < objects_.size() && objects_[slot]) FreeDead(*objects_[slot]);
-    }
-    if (Component* c = pending.component.get()) {
-      pending.component.Reset();
-      DestroyComponentNow(*c);
+    } else {
+      DestroyComponentNow(static_cast<Component&>(*target));
     }
   }
-  std::erase_if(destroys_, [](const PendingDestroy& p) { return !p.object && !p.component; });
+  std::erase_if(destroys_, [](const PendingDestroy& p) { return !p.target; });
   CollectGarbage();
 }
 

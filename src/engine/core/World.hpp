@@ -192,11 +192,13 @@ class World {
   bool stepsDirty_ = false;
   std::uint64_t nextSequence_ = 0;
 
+  // Half a cache line: the end of the frame reads one for each object it destroys.
   struct PendingDestroy {
-    Ref<SceneObject> object;
-    Ref<Component> component;
+    Ref<Object> target;
     float due;
+    bool isObject;  // a scene object, else a component
   };
+  static_assert(sizeof(PendingDestroy) <= 32);
   std::vector<PendingDestroy> destroys_;
   std::vector<PendingInvoke> invokes_;
   // Components destroyed on their own, kept until CollectGarbage; those of a destroyed object
