@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <new>
-#include <thread>
 
 namespace engine {
 
@@ -12,95 +12,163 @@ namespace {
 constexpr std::size_t kGranule = 32;
 constexpr std::size_t kLargest = 1024;
 constexpr std::size_t kClasses = kLargest / kGranule;
-constexpr std::size_t kFirstBlockFrames = 16;
-constexpr std::size_t kLargestBlockFrames = 4096;
+// Blocks are made of pages aligned to their size, so that a frame finds the head of its page
+// (and the pool it belongs to) from its own address.
+constexpr std::size_t kPageBytes = std::size_t{16} * 1024;
+constexpr std::size_t kLargestBlockPages = 256;
 
 struct FreeFrame {
   FreeFrame* next;
 };
 
-// The head of a block; its frames follow it, from a cache line's start: a frame of two lines'
-// size takes two lines, not three.
-struct alignas(64) Block {
-  Block* next;  // the block made before this one
-  std::size_t frames;
+class FramePool;
+
+// The head of each page; its frames follow it, from a cache line's start: a frame of one line's
+// size takes one line, not two. The first page's head also links its block to the one made
+// before it.
+struct alignas(64) Page {
+  FramePool* home;
+  Page* olderBlock;
+  std::size_t pages;  // of the block, in the first page's head
 };
+
+std::byte* FramesOf(Page* page) { return reinterpret_cast<std::byte*>(page) + sizeof(Page); }
+
+Page* PageOf(void* frame) {
+  const std::uintptr_t intoPage = reinterpret_cast<std::uintptr_t>(frame) & (kPageBytes - 1);
+  return reinterpret_cast<Page*>(static_cast<std::byte*>(frame) - intoPage);
+}
 
 struct SizeClass {
   FreeFrame* free = nullptr;
-  Block* newest = nullptr;
-  std::byte* unused = nullptr;  // frames of the newest block never handed out yet
+  // Frames given back on other threads, taken over by the pool's own thread when its free list
+  // runs out (so no frame is ever popped from this list concurrently).
+  std::atomic<FreeFrame*> returned{nullptr};
+  Page* newest = nullptr;       // the newest block
+  Page* page = nullptr;         // the page of it that frames are being cut from
+  std::size_t pagesLeft = 0;    // of the newest block, after that page
+  std::byte* unused = nullptr;  // frames of that page never handed out yet
   std::byte* end = nullptr;
-  std::size_t live = 0;
-  std::size_t nextFrames = kFirstBlockFrames;
+  std::size_t live = 0;  // handed out and not given back to this thread
+  std::size_t nextPages = 1;
 };
 
-// Trivially destructible on purpose: a task whose frame ends during the program's exit, after
-// static destructors ran, still finds the pool intact.
-struct Pool {
-  std::atomic<bool> locked{false};
-  SizeClass classes[kClasses];
-};
-
-constinit Pool pool;
-
-class Lock {
+// One per thread that makes frames, so that making and freeing one takes no lock. Never
+// destroyed: a frame may outlive its thread, or end during the program's exit after static
+// destructors ran.
+class FramePool {
  public:
-  Lock() {
-    while (pool.locked.exchange(true, std::memory_order_acquire)) std::this_thread::yield();
+  // The calling thread's pool; made on first use.
+  static FramePool& OfThisThread() {
+    if (mine_ == nullptr) {
+      mine_ = new FramePool;
+      // Listed for good, so that the pool of a thread that ended stays owned while its frames
+      // live on.
+      mine_->older_ = all_.load(std::memory_order_relaxed);
+      while (!all_.compare_exchange_weak(mine_->older_, mine_, std::memory_order_release,
+                                         std::memory_order_relaxed)) {
+      }
+    }
+    return *mine_;
   }
-  Lock(const Lock&) = delete;
-  Lock& operator=(const Lock&) = delete;
-  ~Lock() { pool.locked.store(false, std::memory_order_release); }
+
+  // On the pool's own thread only.
+  void* Take(std::size_t index) {
+    SizeClass& c = classes_[index];
+    if (c.free == nullptr && c.returned.load(std::memory_order_relaxed) != nullptr) {
+      c.free = c.returned.exchange(nullptr, std::memory_order_acquire);
+      for (const FreeFrame* f = c.free; f != nullptr; f = f->next) --c.live;
+    }
+    void* frame = nullptr;
+    if (c.free != nullptr) {
+      frame = c.free;
+      c.free = c.free->next;
+    } else {
+      const std::size_t bytes = (index + 1) * kGranule;
+      if (c.end - c.unused < static_cast<std::ptrdiff_t>(bytes)) NextPage(c);
+      frame = c.unused;
+      c.unused += bytes;
+    }
+    ++c.live;
+    return frame;
+  }
+
+  // On any thread. The pool's own thread takes the frame back at once; others hand it over.
+  void GiveBack(void* frame, std::size_t index) noexcept {
+    SizeClass& c = classes_[index];
+    if (mine_ == this) {
+      c.free = new (frame) FreeFrame{c.free};
+      if (--c.live == 0 && c.newest->olderBlock != nullptr) Shrink(c);
+      return;
+    }
+    auto* given = new (frame) FreeFrame{c.returned.load(std::memory_order_relaxed)};
+    while (!c.returned.compare_exchange_weak(given->next, given, std::memory_order_release,
+                                             std::memory_order_relaxed)) {
+    }
+  }
+
+  // The calling thread's pool, if it has made one.
+  static const FramePool* OfThisThreadIfAny() { return mine_; }
+
+  std::size_t blocks() const {
+    std::size_t count = 0;
+    for (const SizeClass& c : classes_) {
+      for (const Page* b = c.newest; b != nullptr; b = b->olderBlock) ++count;
+    }
+    return count;
+  }
+
+ private:
+  void NextPage(SizeClass& c) {
+    if (c.pagesLeft > 0) {
+      --c.pagesLeft;
+      c.page = new (reinterpret_cast<std::byte*>(c.page) + kPageBytes) Page{this, nullptr, 0};
+    } else {
+      const std::size_t pages = c.nextPages;
+      const std::size_t bytes = pages * kPageBytes;
+      void* memory = ::operator new (bytes, std::align_val_t{kPageBytes});
+      c.newest = new (memory) Page{this, c.newest, pages};
+      c.page = c.newest;
+      c.pagesLeft = pages - 1;
+      c.nextPages = std::min(pages * 2, kLargestBlockPages);
+    }
+    c.unused = FramesOf(c.page);
+    c.end = reinterpret_cast<std::byte*>(c.page) + kPageBytes;
+  }
+
+  // With no frame in use, keeps only the first (smallest) block, all of it unused again.
+  static void Shrink(SizeClass& c) {
+    Page* first = c.newest;
+    while (first->olderBlock != nullptr) {
+      Page* older = first->olderBlock;
+      first->~Page();
+      ::operator delete (first, std::align_val_t{kPageBytes});
+      first = older;
+    }
+    c.free = nullptr;
+    c.newest = first;
+    c.page = first;
+    c.pagesLeft = first->pages - 1;
+    c.unused = FramesOf(first);
+    c.end = reinterpret_cast<std::byte*>(first) + kPageBytes;
+    c.nextPages = std::min(first->pages * 2, kLargestBlockPages);
+  }
+
+  static thread_local FramePool* mine_;
+  static std::atomic<FramePool*> all_;
+
+  FramePool* older_ = nullptr;  // the pool listed before this one
+  SizeClass classes_[kClasses];
 };
 
-std::byte* FramesOf(Block* block) { return reinterpret_cast<std::byte*>(block) + sizeof(Block); }
-
-void AddBlock(SizeClass& c, std::size_t bytes) {
-  const std::size_t frames = c.nextFrames;
-  void* memory = ::operator new (sizeof(Block) + frames * bytes, std::align_val_t{alignof(Block)});
-  Block* block = new (memory) Block{c.newest, frames};
-  c.newest = block;
-  c.unused = FramesOf(block);
-  c.end = c.unused + frames * bytes;
-  c.nextFrames = std::min(frames * 2, kLargestBlockFrames);
-}
-
-// With no frame in use, keeps only the first (smallest) block, all of it unused again.
-void Shrink(SizeClass& c, std::size_t bytes) {
-  Block* first = c.newest;
-  while (first->next != nullptr) {
-    Block* older = first->next;
-    first->~Block();
-    ::operator delete (first, std::align_val_t{alignof(Block)});
-    first = older;
-  }
-  c.free = nullptr;
-  c.newest = first;
-  c.unused = FramesOf(first);
-  c.end = c.unused + first->frames * bytes;
-  c.nextFrames = std::min(first->frames * 2, kLargestBlockFrames);
-}
+thread_local FramePool* FramePool::mine_ = nullptr;
+std::atomic<FramePool*> FramePool::all_{nullptr};
 
 }  // namespace
 
 void* TaskFramePool::Allocate(std::size_t size) {
   if (size == 0 || size > kLargest) return ::operator new(size);
-  const std::size_t index = (size - 1) / kGranule;
-  const std::size_t bytes = (index + 1) * kGranule;
-  const Lock lock;
-  SizeClass& c = pool.classes[index];
-  void* frame = nullptr;
-  if (c.free != nullptr) {
-    frame = c.free;
-    c.free = c.free->next;
-  } else {
-    if (c.unused == c.end) AddBlock(c, bytes);
-    frame = c.unused;
-    c.unused += bytes;
-  }
-  ++c.live;
-  return frame;
+  return FramePool::OfThisThread().Take((size - 1) / kGranule);
 }
 
 void TaskFramePool::Free(void* frame, std::size_t size) noexcept {
@@ -109,20 +177,12 @@ void TaskFramePool::Free(void* frame, std::size_t size) noexcept {
     ::operator delete(frame);
     return;
   }
-  const std::size_t index = (size - 1) / kGranule;
-  const Lock lock;
-  SizeClass& c = pool.classes[index];
-  c.free = new (frame) FreeFrame{c.free};
-  if (--c.live == 0 && c.newest->next != nullptr) Shrink(c, (index + 1) * kGranule);
+  PageOf(frame)->home->GiveBack(frame, (size - 1) / kGranule);
 }
 
 std::size_t TaskFramePool::blocks() {
-  const Lock lock;
-  std::size_t count = 0;
-  for (const SizeClass& c : pool.classes) {
-    for (const Block* b = c.newest; b != nullptr; b = b->next) ++count;
-  }
-  return count;
+  const FramePool* pool = FramePool::OfThisThreadIfAny();
+  return pool != nullptr ? pool->blocks() : 0;
 }
 
 }  // namespace engine
