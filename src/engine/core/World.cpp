@@ -284,12 +284,16 @@ void World::Walk(int which, Step step) {
   // (StepsChanged), one whose type turned out not to have the step has lost its bit.
   // Nothing is appended to the lists being walked (only RunStartSteps, the rebuild and the first
   // run of another walk, into its own list, append), so the groups stay where they are.
+  // Each entry reads the component's first line (its vtable pointer and flags) and, in its step,
+  // the type's own fields after Component's: the walk asks for every line of Component's part,
+  // far enough ahead that the lines of many components are on their way at once.
+  constexpr std::size_t kAhead = 2 * kPrefetchDistance;
   ++walkDepth_;
   for (std::size_t slot = 0; slot < walks_.slotCount(); ++slot) {
     const auto& list = walks_.group(which, slot).entries;
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-      PrefetchAhead(list, i);
+      if (i + kAhead < count) PrefetchLines(*list[i + kAhead]);
       Component* c = list[i];
       if ((c->steps_ & (kLeft | bit)) == bit) Guarded([&] { step(*c); }, "a component's step");
     }
