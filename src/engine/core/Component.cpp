@@ -1,7 +1,9 @@
 #include "engine/core/Component.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
@@ -9,12 +11,22 @@
 
 namespace engine {
 
-namespace {
-const std::string kNoTypeName;
+struct Component::MethodTable {
+  std::unordered_map<const Component*, std::vector<NamedMethod>> lists;
+};
+
+// Never destroyed: components may outlive every static destructor's turn.
+Component::MethodTable& Component::Methods() {
+  static auto* methods = new MethodTable;
+  return *methods;
 }
 
-Component::Component() : typeName_(&kNoTypeName) {}
-Component::~Component() = default;
+Component::Component() = default;
+Component::~Component() {
+  if (namesMethods_) Methods().lists.erase(this);
+}
+
+const std::string& Component::typeName() const { return ComponentRegistry::NameOf(typeid(*this)); }
 
 Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name(); }
@@ -58,12 +70,17 @@ bool Component::StopTask(TaskId id) { return owner_->world_->tasks().Stop(id); }
 
 void Component::StopAllTasks() { owner_->world_->tasks().StopChain(tasks_); }
 
+std::vector<Component::NamedMethod>& Component::NamedMethods() const {
+  return Methods().lists[this];
+}
+
 Component::NamedMethod& Component::MethodEntry(std::string name) {
-  if (!methods_) methods_ = std::make_unique<std::vector<NamedMethod>>();
-  for (auto& m : *methods_) {
+  namesMethods_ = true;
+  auto& methods = NamedMethods();
+  for (auto& m : methods) {
     if (m.name == name) return m;
   }
-  return methods_->emplace_back(NamedMethod{std::move(name), nullptr, nullptr});
+  return methods.emplace_back(NamedMethod{std::move(name), nullptr, nullptr});
 }
 
 void Component::RegisterMethod(std::string name, std::function<void()> method) {
@@ -80,10 +97,11 @@ void Component::Invoke(const std::string& name, float delaySeconds) {
 
 void Component::InvokeRepeating(const std::string& name, float delaySeconds, float rateSeconds) {
   const bool known =
-      methods_ && std::any_of(methods_->begin(), methods_->end(),
-                              [&](const NamedMethod& m) { return m.name == name && m.call; });
+      namesMethods_ && std::ranges::any_of(NamedMethods(), [&](const NamedMethod& m) {
+        return m.name == name && m.call;
+      });
   if (!known) {
-    Log::Error("Trying to Invoke method: " + *typeName_ + "." + name + " couldn't be called.");
+    Log::Error("Trying to Invoke method: " + typeName() + "." + name + " couldn't be called.");
     return;
   }
   owner_->world_->AddInvoke(World::PendingInvoke{Ref<Component>(this), name,
@@ -101,11 +119,11 @@ bool Component::IsInvoking(const std::string& name) const {
 bool Component::IsInvoking() const { return owner_->world_->HasInvoke(*this, nullptr); }
 
 bool Component::ReceiveMessage(const std::string& name, const std::string& argument) {
-  if (!methods_) return false;
-  for (const auto& m : *methods_) {
+  if (!namesMethods_) return false;
+  for (const auto& m : NamedMethods()) {
     if (m.name != name) continue;
     if (m.message) {
-      auto call = m.message;  // the handler may register methods and move methods_
+      auto call = m.message;  // the handler may register methods and move the list
       call(argument);
       return true;
     }

@@ -59,7 +59,7 @@ class Component : public Object {
   T* GetComponent() const;
 
   /// Registry name of the component type ("" for types that are not registered).
-  const std::string& typeName() const { return *typeName_; }
+  const std::string& typeName() const;
 
   /// Binds the fields a scene file may set, by name. Override in components with scene values.
   /// It must only name fields: it also runs on unattached instances to check scene files.
@@ -130,33 +130,38 @@ class Component : public Object {
     std::function<void(const std::string&)> message;
   };
 
+  /// The named methods of the components that have some, kept out of the components so that
+  /// the many without any carry no word for them.
+  struct MethodTable;
+  static MethodTable& Methods();
+  /// The methods it names; only for a component that names some.
+  std::vector<NamedMethod>& NamedMethods() const;
   NamedMethod& MethodEntry(std::string name);
   /// Recomputes whether the per-frame steps run (enabled, created, object active, alive).
   void RefreshRunnable();
   /// Reached from a base step: the dynamic type does not have step `step`.
   void NoSuchStep(int step);
 
-  // The flags the frame's walks read come first, next to the vtable pointer.
+  // The flags the frame's walks read come first, next to the vtable pointer, and the type's own
+  // fields start in the last word: a component of a type with a few small fields fits a pool
+  // block of a line and a half, shared_ptr's count block included.
   bool runnable_ = false;
   bool enabled_ = true;
   bool created_ = false;
   bool enableSent_ = false;
   bool destroyPending_ = false;
-  bool listed_ = false;  // in the world's list of its `ListedAs` type
+  bool listed_ = false;        // in the world's list of its `ListedAs` type
+  bool namesMethods_ = false;  // it has methods callable by name (kept out of the component)
   // Bit per walk: the type may have that step; `kMayStart`; `kMayCollide`; top bit: it left the
   // walks (stopped) since it was last placed in them, so that the walks skip its entries.
   std::uint8_t steps_ = 0xFF;
-  // Only for components that name methods. Here too, so that freeing a component reads no more
-  // than its first cache line.
-  std::unique_ptr<std::vector<NamedMethod>> methods_;
   int executionOrder_ = 0;
   // Its place in the world's list of unstarted components, while that place still names it.
   std::uint32_t unstartedAt_ = 0;
-  std::uint32_t slot_ = 0;  // place in the world's list of components
   SceneObject* owner_ = nullptr;
   std::uint64_t creationSequence_ = 0;
-  const std::string* typeName_;  // the registry's copy, never freed
-  TaskChain tasks_ = 0;          // its running tasks, for StopAllTasks
+  TaskChain tasks_ = 0;     // its running tasks, for StopAllTasks
+  std::uint32_t slot_ = 0;  // place in the world's list of components
 };
 
 }  // namespace engine

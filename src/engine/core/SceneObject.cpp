@@ -4,7 +4,6 @@
 #include <unordered_set>
 
 #include "engine/core/ComponentPool.hpp"
-#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Guarded.hpp"
 #include "engine/platform/Log.hpp"
@@ -150,7 +149,6 @@ Component* SceneObject::AddComponent(std::shared_ptr<Component> component) {
   }
   Component* added = component.get();
   added->owner_ = this;
-  if (added->typeName_->empty()) added->typeName_ = &ComponentRegistry::NameOf(typeid(*added));
   components_.push_back(std::move(component));
   world_->Register(*added);
   return added;

@@ -435,7 +435,7 @@ void World::EndComponent(Component& component) {
   SyncEnabled(component, true);
   if (component.created_) Guarded([&] { component.OnDestroy(); });
   tasks_.EndChain(component.tasks_);
-  if (component.methods_) CancelInvokes(component, nullptr);  // only named methods are invoked
+  if (component.namesMethods_) CancelInvokes(component, nullptr);  // only named methods are invoked
   component.EndLife();
   component.runnable_ = false;
   StepsChanged(component);

@@ -327,6 +327,26 @@ TEST_F(TaskTest, InvokesFollowScaledTimeAndCancelByName) {
   EXPECT_TRUE(harness.LogContains("Missing couldn't be called"));
 }
 
+TEST_F(TaskTest, AComponentMadeWhereAFreedOneLayAnswersOnlyItsOwnNames) {
+  class Tocker : public Component {
+   public:
+    int calls = 0;
+    Tocker() {
+      RegisterMethod("Tock", [this] { ++calls; });
+    }
+  };
+  static_assert(sizeof(Tocker) == sizeof(Caller));
+  auto* caller = SceneObject::Create("caller")->AddComponent<Caller>();
+  const void* block = caller;
+  engine::Destroy(&caller->sceneObject());
+  harness.Step();  // frees it
+  auto* tocker = SceneObject::Create("tocker")->AddComponent<Tocker>();
+  ASSERT_EQ(static_cast<const void*>(tocker), block) << "the pool hands out the block just freed";
+  EXPECT_EQ(tocker->sceneObject().SendMessage("Tick"), 0);
+  EXPECT_EQ(tocker->sceneObject().SendMessage("Tock"), 1);
+  EXPECT_EQ(tocker->calls, 1);
+}
+
 TEST_F(TaskTest, SendMessageReachesRegisteredReceivers) {
   class Receiver : public Component {
    public:
