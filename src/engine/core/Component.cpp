@@ -96,10 +96,12 @@ void Component::Invoke(const std::string& name, float delaySeconds) {
 }
 
 void Component::InvokeRepeating(const std::string& name, float delaySeconds, float rateSeconds) {
-  const bool known =
-      namesMethods_ && std::ranges::any_of(NamedMethods(), [&](const NamedMethod& m) {
-        return m.name == name && m.call;
-      });
+  bool known = false;
+  if (namesMethods_) {
+    const auto& methods = NamedMethods();
+    known = std::any_of(methods.begin(), methods.end(),
+                        [&](const NamedMethod& m) { return m.name == name && m.call; });
+  }
   if (!known) {
     Log::Error("Trying to Invoke method: " + typeName() + "." + name + " couldn't be called.");
     return;
