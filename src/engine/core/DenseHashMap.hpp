@@ -37,6 +37,13 @@ class DenseHashMap {
     slots_[slot] = static_cast<std::uint32_t>(entries_.size());
     return {entries_.size() - 1, true};
   }
+  /// Asks the cache for the index slot where a lookup of `key` begins, for a walk that looks up
+  /// keys a few places ahead of the one it is at. (Always inlined: gcc 12 takes a function whose
+  /// only effect is a hint for one without effects, and drops the calls of one it does not
+  /// inline.)
+  [[gnu::always_inline]] void Prefetch(const Key& key) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[Home(key)]);
+  }
   /// The entry at `index` (below size()). Valid until the next insert or erase.
   Entry& At(std::size_t index) { return entries_[index]; }
   /// Removes `key`; false when it was not there.

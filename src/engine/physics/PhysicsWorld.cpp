@@ -419,29 +419,58 @@ void PhysicsWorld::Queue(std::size_t index) {
 }
 
 void PhysicsWorld::ContactStarted(btPersistentManifold* const& manifold) {
-  const std::optional<PairKey> key = PairOf(*manifold);
-  if (!key) return;
+  if (!PairOf(*manifold)) return;
   auto* a = static_cast<PhysicsBody*>(manifold->getBody0()->getUserPointer());
   auto* b = static_cast<PhysicsBody*>(manifold->getBody1()->getUserPointer());
   PhysicsWorld& world = *a->world;
-  const std::size_t pair = world.touches_.TryEmplace(*key).first;
-  world.Queue(pair);
-  Touch& touch = world.touches_.At(pair).second;
-  ++touch.manifolds;
   // The manifold is at hand here; after the step, reading its place again would cost a miss.
-  world.started_.emplace_back(
-      StartedManifold{manifold, a, b, pair, touch.started, manifold->m_index1a});
-  touch.started = static_cast<int>(world.started_.size()) - 1;
+  // Its pair is looked up after the step: here each lookup would wait for a slot of the pairs'
+  // index, a miss that nothing asked for in time, in the midst of Bullet's own work.
+  world.started_.emplace_back(StartedManifold{manifold, a, b, 0, -1, manifold->m_index1a});
   // Called from the narrow phase: nothing has moved yet in this step. The manifold's bodies
   // are ours, so rigid bodies.
   world.CapturePreStep(*a, *static_cast<const btRigidBody*>(manifold->getBody0()));
   world.CapturePreStep(*b, *static_cast<const btRigidBody*>(manifold->getBody1()));
 }
 
+void PhysicsWorld::TakeStarts() {
+  const std::size_t count = started_.size();
+  const auto keyOf = [](const StartedManifold& s) {
+    return PairKey(std::minmax(s.a->id, s.b->id));
+  };
+  // Little work per manifold: the slots are asked for further ahead than in the other walks.
+  constexpr std::size_t ahead = 4 * kPrefetchDistance;
+  for (std::size_t i = taken_; i < count; ++i) {
+    // In two stages: the bodies' contact lines, then the slot their pair's lookup begins at.
+    if (i + 2 * ahead < count) {
+      const StartedManifold& next = started_[i + 2 * ahead].started;
+      PrefetchLines(static_cast<const BodyContact&>(*next.a));
+      PrefetchLines(static_cast<const BodyContact&>(*next.b));
+    }
+    if (i + ahead < count) touches_.Prefetch(keyOf(started_[i + ahead].started));
+    StartedManifold& s = started_[i].started;
+    const std::size_t pair = touches_.TryEmplace(keyOf(s)).first;
+    Queue(pair);
+    Touch& touch = touches_.At(pair).second;
+    ++touch.manifolds;
+    if (touch.touched) {
+      // A pair that touched when the last step ended has no new contact.
+      s.manifold = nullptr;
+      continue;
+    }
+    s.pair = pair;
+    s.previous = touch.started;
+    touch.started = static_cast<int>(i);
+  }
+  taken_ = count;
+}
+
 void PhysicsWorld::ContactEnded(btPersistentManifold* const& manifold) {
   const std::optional<PairKey> key = PairOf(*manifold);
   if (!key) return;
   PhysicsWorld& world = *static_cast<PhysicsBody*>(manifold->getBody0()->getUserPointer())->world;
+  // The manifolds that started before it come first, in Bullet's order.
+  world.TakeStarts();
   const std::size_t pair = world.touches_.IndexOf(*key);
   if (pair == Touches::npos) return;
   world.Queue(pair);
@@ -458,10 +487,10 @@ void PhysicsWorld::ContactEnded(btPersistentManifold* const& manifold) {
 }
 
 void PhysicsWorld::CollectNewManifolds() {
+  TakeStarts();
+  taken_ = 0;
   // Every manifold of a pair that did not touch when the last step ended started since then.
-  std::erase_if(started_, [&](const ContactSlot& slot) {
-    return slot.started.manifold == nullptr || touches_.At(slot.started.pair).second.touched;
-  });
+  std::erase_if(started_, [](const ContactSlot& slot) { return slot.started.manifold == nullptr; });
   // A manifold released later in the step moves the last one into its place.
   const int count = dispatcher_->getNumManifolds();
   btPersistentManifold* const* placed = dispatcher_->getInternalManifoldPointer();

@@ -166,7 +166,9 @@ class PhysicsWorld {
     int started = -1;      // the pair's last manifold in started_, -1: none
   };
   using Touches = DenseHashMap<PairKey, Touch, PairHash>;
-  /// A manifold that got its first point since the last step ended (null: it lost it again).
+  /// A manifold that got its first point since the last step ended (null: it lost it again, or
+  /// its pair touched before). Bullet's callback only records it; its pair is looked up in the
+  /// walk over the records after the step (TakeStarts), which asks for the pairs' slots ahead.
   struct StartedManifold {
     btPersistentManifold* manifold = nullptr;
     PhysicsBody* a = nullptr;  // the manifold's bodies, at hand when it starts
@@ -214,8 +216,10 @@ class PhysicsWorld {
   static std::optional<PairKey> PairOf(const btPersistentManifold& manifold);
   /// Marks the pair at `index` of touches_ as changed in this step.
   void Queue(std::size_t index);
-  /// Keeps in started_ only the manifolds of pairs that did not touch before, in the
-  /// dispatcher's order.
+  /// Counts the manifolds recorded in started_ since the last call in their pairs and chains
+  /// those of pairs that did not touch before from their Touch; drops the others.
+  void TakeStarts();
+  /// Keeps in started_ only the manifolds still to read, in the dispatcher's order.
   void CollectNewManifolds();
   /// Adds the manifold's points to its pair's new contact, which comes at place `contacts` of
   /// started_ (and `contacts` counts it) when it is the pair's first.
@@ -253,7 +257,8 @@ class PhysicsWorld {
   // end find it through the one lookup of the pair they make anyway; after the step, the new
   // contacts.
   ContactSlots started_;
-  ContactSlots byIndex_;  // scratch of the dispatcher's order
+  std::size_t taken_ = 0;  // the manifolds of started_ before this one are counted in their pairs
+  ContactSlots byIndex_;   // scratch of the dispatcher's order
   std::vector<NewPoint> freshPoints_;
   std::vector<Delivery*> deliveries_;  // in progress, the innermost last
   std::uint64_t step_ = 0;
