@@ -31,6 +31,15 @@ bool SameBits(const Quaternion& a, const Quaternion& b) {
   return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
 
+// Asks for what CapturePreStep reads of a rigid body: its velocities and its place. (Always
+// inlined: gcc 12 drops the calls of a function whose only effect is a hint.)
+[[gnu::always_inline]] inline void PrefetchPreStep(const btCollisionObject& object) {
+  const auto& body = static_cast<const btRigidBody&>(object);
+  __builtin_prefetch(&body.getLinearVelocity());
+  __builtin_prefetch(&body.getAngularVelocity());
+  __builtin_prefetch(&body.getWorldTransform().getOrigin());
+}
+
 btVector3 PointVelocity(const PhysicsBody& b, const btVector3& point) {
   return ToBt(b.preLinear) + ToBt(b.preAngular).cross(point - ToBt(b.preCentre));
 }
@@ -74,9 +83,20 @@ const Ref<Collider>& BodyParts::ColliderAt(int index) const {
 
 // Bullet's own walk over its awake bodies at the end of a step, which it makes anyway: the
 // transforms of the bodies it moved follow them there, and resting bodies are never visited.
+// Between the narrow phase and the solver, the contacts that started are taken.
 class PhysicsWorld::Dynamics : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  Dynamics(PhysicsWorld& owner, btCollisionDispatcher* dispatcher, btDbvtBroadphase* broadphase,
+           btSequentialImpulseConstraintSolver* solver,
+           btDefaultCollisionConfiguration* configuration)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), owner_(owner) {}
+
+  void solveConstraints(btContactSolverInfo& info) override {
+    // Nothing has moved yet: the started contacts' bodies still have their velocities from
+    // before the step, and the solver reads the lines of them that the walk brings in.
+    owner_.TakeStarts();
+    btDiscreteDynamicsWorld::solveConstraints(info);
+  }
 
   void synchronizeMotionStates() override {
     const auto count = static_cast<std::size_t>(m_nonStaticRigidBodies.size());
@@ -100,6 +120,8 @@ class PhysicsWorld::Dynamics : public btDiscreteDynamicsWorld {
 
  private:
   btRigidBody* BodyAt(std::size_t i) const { return m_nonStaticRigidBodies[static_cast<int>(i)]; }
+
+  PhysicsWorld& owner_;
 };
 
 PhysicsWorld::PhysicsWorld()
@@ -107,8 +129,8 @@ PhysicsWorld::PhysicsWorld()
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      dynamics_(std::make_unique<Dynamics>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                           configuration_.get())) {
+      dynamics_(std::make_unique<Dynamics>(*this, dispatcher_.get(), broadphase_.get(),
+                                           solver_.get(), configuration_.get())) {
   dynamics_->setGravity(ToBt(gravity_));
   // Process-wide in Bullet; they ignore bodies that are not ours.
   gContactStartedCallback = &PhysicsWorld::ContactStarted;
@@ -424,13 +446,10 @@ void PhysicsWorld::ContactStarted(btPersistentManifold* const& manifold) {
   auto* b = static_cast<PhysicsBody*>(manifold->getBody1()->getUserPointer());
   PhysicsWorld& world = *a->world;
   // The manifold is at hand here; after the step, reading its place again would cost a miss.
-  // Its pair is looked up after the step: here each lookup would wait for a slot of the pairs'
-  // index, a miss that nothing asked for in time, in the midst of Bullet's own work.
+  // The rest waits for the walk before the solver (TakeStarts): here each pair's lookup and
+  // each body's velocities would wait for lines that nothing asked for in time, in the midst
+  // of Bullet's own work.
   world.started_.emplace_back(StartedManifold{manifold, a, b, 0, -1, manifold->m_index1a});
-  // Called from the narrow phase: nothing has moved yet in this step. The manifold's bodies
-  // are ours, so rigid bodies.
-  world.CapturePreStep(*a, *static_cast<const btRigidBody*>(manifold->getBody0()));
-  world.CapturePreStep(*b, *static_cast<const btRigidBody*>(manifold->getBody1()));
 }
 
 void PhysicsWorld::TakeStarts() {
@@ -441,14 +460,25 @@ void PhysicsWorld::TakeStarts() {
   // Little work per manifold: the slots are asked for further ahead than in the other walks.
   constexpr std::size_t ahead = 4 * kPrefetchDistance;
   for (std::size_t i = taken_; i < count; ++i) {
-    // In two stages: the bodies' contact lines, then the slot their pair's lookup begins at.
+    // In two stages: the bodies' contact lines and the manifold's bodies, then the slot their
+    // pair's lookup begins at and the bodies' velocities and places.
     if (i + 2 * ahead < count) {
       const StartedManifold& next = started_[i + 2 * ahead].started;
       PrefetchLines(static_cast<const BodyContact&>(*next.a));
       PrefetchLines(static_cast<const BodyContact&>(*next.b));
+      __builtin_prefetch(&next.manifold->m_index1a);  // beside the manifold's bodies
     }
-    if (i + ahead < count) touches_.Prefetch(keyOf(started_[i + ahead].started));
+    if (i + ahead < count) {
+      const StartedManifold& next = started_[i + ahead].started;
+      touches_.Prefetch(keyOf(next));
+      PrefetchPreStep(*next.manifold->getBody0());
+      PrefetchPreStep(*next.manifold->getBody1());
+    }
     StartedManifold& s = started_[i].started;
+    // Taken before the solver: nothing has moved yet in this step. The manifold's bodies are
+    // ours, so rigid bodies.
+    CapturePreStep(*s.a, *static_cast<const btRigidBody*>(s.manifold->getBody0()));
+    CapturePreStep(*s.b, *static_cast<const btRigidBody*>(s.manifold->getBody1()));
     const std::size_t pair = touches_.TryEmplace(keyOf(s)).first;
     Queue(pair);
     Touch& touch = touches_.At(pair).second;

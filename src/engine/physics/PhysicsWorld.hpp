@@ -217,7 +217,9 @@ class PhysicsWorld {
   /// Marks the pair at `index` of touches_ as changed in this step.
   void Queue(std::size_t index);
   /// Counts the manifolds recorded in started_ since the last call in their pairs and chains
-  /// those of pairs that did not touch before from their Touch; drops the others.
+  /// those of pairs that did not touch before from their Touch; drops the others. Takes their
+  /// bodies' values before the step (CapturePreStep): called before the solver, and before a
+  /// contact's end.
   void TakeStarts();
   /// Keeps in started_ only the manifolds still to read, in the dispatcher's order.
   void CollectNewManifolds();
