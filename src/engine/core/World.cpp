@@ -287,7 +287,7 @@ void World::Walk(int which, Step step) {
   // Each entry reads the component's first line (its vtable pointer and flags) and, in its step,
   // the type's own fields after Component's: the walk asks for every line of Component's part,
   // far enough ahead that the lines of many components are on their way at once.
-  constexpr std::size_t kAhead = 2 * kPrefetchDistance;
+  constexpr std::size_t kAhead = 3 * kPrefetchDistance;
   ++walkDepth_;
   for (std::size_t slot = 0; slot < walks_.slotCount(); ++slot) {
     const auto& list = walks_.group(which, slot).entries;
