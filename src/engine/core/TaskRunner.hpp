@@ -31,6 +31,18 @@ class TaskRunner {
   /// Ends every task of `chain`, whose owner is dying; those started while they end, or later,
   /// end in the next `ResumeDue` without being resumed.
   void EndChain(TaskChain chain);
+  /// Cache hints for ending `chain` soon: its entry, and once that has come, its oldest task's
+  /// slot. Hints only: a stale chain costs nothing.
+  void PrefetchChain(TaskChain chain) const {
+    const auto index = static_cast<std::uint32_t>(chain);
+    if (chain != 0 && index < chains_.size()) __builtin_prefetch(&chains_[index]);
+  }
+  void PrefetchFirstTask(TaskChain chain) const {
+    const auto index = static_cast<std::uint32_t>(chain);
+    if (chain == 0 || index >= chains_.size()) return;
+    const std::uint32_t first = chains_[index].first;
+    if (first < slots_.size()) __builtin_prefetch(&slots_[first]);
+  }
   /// Resumes every task whose wait is over.
   void ResumeDue();
   /// Ends every task.

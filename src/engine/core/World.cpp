@@ -460,10 +460,11 @@ void World::DestroyComponentNow(Component& component) {
 // Inlined where it is used: as a call of its own, the compiler takes it (hints only) for a
 // function without effects and drops the call.
 template <class Ahead>
-[[gnu::always_inline]] inline void World::PrefetchFinish(const Ahead& ahead) {
+[[gnu::always_inline]] inline void World::PrefetchFinish(const Ahead& ahead) const {
   // Each step reads only what an earlier step asked for: the object, then its list of
-  // components and its life token, then the components, then their life tokens. The lines are
-  // asked for one by one (the object's up to its name; the rest is not read).
+  // components and its life token, then the components, then their life tokens and the
+  // entries of their task chains, then the slots of their first tasks. The lines are asked for
+  // one by one (the object's up to its name; the rest is not read).
   constexpr std::ptrdiff_t kLine = 64;
   constexpr std::size_t kFar = 2 * kPrefetchDistance;
   if (const SceneObject* o = ahead(kFar)) {
@@ -484,7 +485,13 @@ template <class Ahead>
     }
   }
   if (const SceneObject* o = ahead(kFar / 8)) {
-    for (const auto& c : o->components_) __builtin_prefetch(c->lifeTokenAddress());
+    for (const auto& c : o->components_) {
+      __builtin_prefetch(c->lifeTokenAddress());
+      tasks_.PrefetchChain(c->tasks_);
+    }
+  }
+  if (const SceneObject* o = ahead(kFar / 16)) {
+    for (const auto& c : o->components_) tasks_.PrefetchFirstTask(c->tasks_);
   }
 }
 

@@ -136,7 +136,7 @@ class World {
   /// Asks for what destroying and freeing objects reads, for a walk over many of them;
   /// `ahead(n)` is the object the walk reaches n places on, or null.
   template <class Ahead>
-  static void PrefetchFinish(const Ahead& ahead);
+  void PrefetchFinish(const Ahead& ahead) const;
   template <class Step>
   void Walk(int which, Step step);
   void RebuildWalks();
