@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <new>
 
+#include "engine/core/PerThreadPool.hpp"
+
 namespace engine {
 namespace {
 
@@ -26,23 +28,9 @@ struct SlabHeader {
 };
 static_assert(sizeof(SlabHeader) <= kSlotBytes);
 
-// One per thread that makes tokens. Never destroyed: a token may outlive its thread.
-class TokenPool {
+// One per thread that makes tokens.
+class TokenPool : public PerThreadPool<TokenPool> {
  public:
-  // The calling thread's pool; made on first use.
-  static TokenPool& OfThisThread() {
-    if (mine_ == nullptr) {
-      mine_ = new TokenPool;
-      // Listed for good, so that the pool of a thread that ended stays owned while its tokens
-      // live on (and their blocks come back to it).
-      mine_->older_ = all_.load(std::memory_order_relaxed);
-      while (!all_.compare_exchange_weak(mine_->older_, mine_, std::memory_order_release,
-                                         std::memory_order_relaxed)) {
-      }
-    }
-    return *mine_;
-  }
-
   // The pool a slot of some thread's slab belongs to.
   static TokenPool& HomeOf(void* slot) {
     const std::uintptr_t intoSlab = reinterpret_cast<std::uintptr_t>(slot) & (kSlabBytes - 1);
@@ -73,7 +61,7 @@ class TokenPool {
   // from that list concurrently).
   void GiveBack(void* block) noexcept {
     auto* slot = static_cast<FreeSlot*>(block);
-    if (mine_ == this) {
+    if (OnItsThread()) {
       slot->next = free_;
       free_ = slot;
       return;
@@ -86,19 +74,11 @@ class TokenPool {
   }
 
  private:
-  static thread_local TokenPool* mine_;
-  static std::atomic<TokenPool*> all_;
-
-  TokenPool* older_ = nullptr;  // the pool listed before this one
-
   FreeSlot* free_ = nullptr;
   std::atomic<FreeSlot*> returned_{nullptr};
   char* cursor_ = nullptr;
   std::size_t left_ = 0;
 };
-
-thread_local TokenPool* TokenPool::mine_ = nullptr;
-std::atomic<TokenPool*> TokenPool::all_{nullptr};
 
 // Holds nothing: a slot's pool is found from its address.
 template <class T>

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <new>
 
+#include "engine/core/PerThreadPool.hpp"
+
 namespace engine {
 
 namespace {
@@ -53,25 +55,9 @@ struct SizeClass {
   std::size_t nextPages = 1;
 };
 
-// One per thread that makes frames, so that making and freeing one takes no lock. Never
-// destroyed: a frame may outlive its thread, or end during the program's exit after static
-// destructors ran.
-class FramePool {
+// One per thread that makes frames, so that making and freeing one takes no lock.
+class FramePool : public PerThreadPool<FramePool> {
  public:
-  // The calling thread's pool; made on first use.
-  static FramePool& OfThisThread() {
-    if (mine_ == nullptr) {
-      mine_ = new FramePool;
-      // Listed for good, so that the pool of a thread that ended stays owned while its frames
-      // live on.
-      mine_->older_ = all_.load(std::memory_order_relaxed);
-      while (!all_.compare_exchange_weak(mine_->older_, mine_, std::memory_order_release,
-                                         std::memory_order_relaxed)) {
-      }
-    }
-    return *mine_;
-  }
-
   // On the pool's own thread only.
   void* Take(std::size_t index) {
     SizeClass& c = classes_[index];
@@ -96,7 +82,7 @@ class FramePool {
   // On any thread. The pool's own thread takes the frame back at once; others hand it over.
   void GiveBack(void* frame, std::size_t index) noexcept {
     SizeClass& c = classes_[index];
-    if (mine_ == this) {
+    if (OnItsThread()) {
       c.free = new (frame) FreeFrame{c.free};
       if (--c.live == 0 && c.newest->olderBlock != nullptr) Shrink(c);
       return;
@@ -106,9 +92,6 @@ class FramePool {
                                              std::memory_order_relaxed)) {
     }
   }
-
-  // The calling thread's pool, if it has made one.
-  static const FramePool* OfThisThreadIfAny() { return mine_; }
 
   std::size_t blocks() const {
     std::size_t count = 0;
@@ -154,15 +137,8 @@ class FramePool {
     c.nextPages = std::min(first->pages * 2, kLargestBlockPages);
   }
 
-  static thread_local FramePool* mine_;
-  static std::atomic<FramePool*> all_;
-
-  FramePool* older_ = nullptr;  // the pool listed before this one
   SizeClass classes_[kClasses];
 };
-
-thread_local FramePool* FramePool::mine_ = nullptr;
-std::atomic<FramePool*> FramePool::all_{nullptr};
 
 }  // namespace
 
